@@ -1,0 +1,4 @@
+#include "Tchs.h"
+namespace tarnvik {
+TCBoard::TCBoard() {}
+}  // namespace tarnvik

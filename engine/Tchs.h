@@ -1,0 +1,106 @@
+// The rules engine and computer player: one plain block of fixed arrays.
+#pragma once
+
+#include <cstdint>
+
+#include "TchsTypes.h"
+
+namespace tarnvik {
+
+class TCBoard {
+public:
+    // Builds the hash keys from the generator seeded with 0, sets up the start
+    // position and reseeds the generator from the clock.
+    TCBoard();
+
+    // --- Position (Tchs position) -------------------------------------------
+    // Sets up the start position and generates White's first moves into ply 0.
+    void NewGame();
+    // Recomputes Hash from Colour, Kind and Side.
+    void ComputeHash();
+    // One 32-bit key from 32 draws of the generator.
+    std::uint32_t RandomKey();
+    // Seeds the generator: state = seed, then one draw is discarded.
+    void SeedRandom(std::uint32_t seed);
+    // Next 15-bit draw of the generator.
+    std::uint32_t NextRandom();
+
+    // --- Move generation ----------------------------------------------------
+    // Fills the slice of ply Ply with the pseudo-legal moves of Side.
+    void GenerateMoves(bool capturesOnly);
+    // Appends the board move from -> to if acceptable; any integers are accepted.
+    void AddMove(int from, int to);
+    // True when a piece of colour `by` reaches `square` by its movement rule.
+    bool IsAttacked(int square, TPieceColour by) const;
+    // True when the king of `colour` is attacked, or when it has no king.
+    bool IsInCheck(TPieceColour colour) const;
+
+    // --- Making and taking back moves ---------------------------------------
+    // Makes a move of the current slice; false (and nothing changed) when it
+    // leaves the mover's king attacked or the undo stack is full.
+    bool DoMove(TMove m);
+    // Takes back the move of the top undo record; requires UndoCount > 0.
+    void UndoMove();
+    // Enters a move by its squares (piece = kind to drop, or AnyPiece); Ply must be 0.
+    bool PlayUserMove(int from, int to, int piece);
+    // Takes back the last game move and regenerates ply 0.
+    bool TakeBackMove();
+    // Earlier occurrences of the current Hash within the last QuietPlies plies.
+    int RepetitionCount() const;
+
+    // --- Evaluation ---------------------------------------------------------
+    int Evaluate();
+    int EvaluatePawn(int square);
+    int EvaluateKing(int square);
+    int ShelterFile(int fileSlot, TPieceColour colour);
+
+    // --- Search -------------------------------------------------------------
+    // Leaves the computer's move in PrincipalVariation[0][0] (From 255: none).
+    void FindBestMove();
+    int SearchNode(int alpha, int beta, int depth);
+    void CheckTime();
+    static std::uint32_t NowMs();
+    int FindMoveIndex(int from, int to, int piece) const;
+
+    // Ply-0 slice bounds, for readers of the game's move list.
+    int RootMoveCount() const { return static_cast<int>(FirstMove[1]); }
+
+    // --- Data, in this order ------------------------------------------------
+    // Evaluation scratch.
+    std::uint8_t PawnRank[2][10];
+    std::int32_t PieceMaterial[2];
+    std::int32_t PawnMaterial[2];
+    // Search abandon state.
+    std::uint8_t StopRequested;
+
+    TPieceColour Colour[64];
+    TPieceKind Kind[64];
+    TPieceColour Side;
+    TPieceColour XSide;
+    std::uint8_t QuietPlies;
+    std::uint32_t Hash;
+    std::uint32_t Ply;
+    std::int32_t UndoCount;
+    std::uint8_t Reserve[2][6];
+    TMoveEntry MoveList[MaxMoveListEntries];
+    std::uint32_t FirstMove[MaxPly];
+    std::int32_t HistoryScore[64][64];
+    TUndoRecord UndoStack[MaxUndo];
+
+    std::int32_t TimeBudgetMs;
+    std::int32_t MaxDepth;
+    std::uint32_t StartMs;
+    std::uint32_t StopMs;
+    std::int32_t NodeCount;
+    TMove PrincipalVariation[MaxPly][MaxPly];
+    std::int32_t PvLength[MaxPly];
+    std::uint8_t FollowPv;
+
+    std::uint32_t ZobristPiece[2][10][64];
+    std::uint32_t ZobristSide;
+
+    // Generator state.
+    std::uint32_t RandomState;
+};
+
+}  // namespace tarnvik

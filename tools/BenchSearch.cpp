@@ -1,0 +1,4 @@
+#include "Bench.h"
+namespace tarnvik {
+void RunSearchBench(bool) {}
+}  // namespace tarnvik
