@@ -1,4 +1,134 @@
+// The position: start position, hash keys, the generator and the invariants.
+#include <chrono>
+#include <cstring>
+
 #include "Tchs.h"
+
 namespace tarnvik {
-TCBoard::TCBoard() {}
+
+namespace {
+
+constexpr std::uint8_t E = Empty;
+
+// Row 0 (rank 8) first, eight squares a row.
+constexpr TPieceColour StartColours[64] = {
+    E, 1, 1, 1, 1, 1, 1, E,
+    E, 1, E, E, E, E, 1, E,
+    1, 1, 1, 1, 1, 1, 1, 1,
+    E, E, E, E, E, E, E, E,
+    E, E, E, E, E, E, E, E,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    E, 0, E, E, E, E, 0, E,
+    E, 0, 0, 0, 0, 0, 0, E,
+};
+
+constexpr TPieceKind StartKinds[64] = {
+    E, 1, 2, 4, 5, 4, 1, E,
+    E, 3, E, E, E, E, 2, E,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    E, E, E, E, E, E, E, E,
+    E, E, E, E, E, E, E, E,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    E, 2, E, E, E, E, 3, E,
+    E, 1, 4, 5, 4, 2, 1, E,
+};
+
+}  // namespace
+
+// Every field starts at zero; the keys come from seed 0 so that they are the
+// same in every run; the generator is then reseeded from the clock.
+TCBoard::TCBoard() {
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+    SeedRandom(0);
+    for (int colour = 0; colour < 2; ++colour)
+        for (int kind = 0; kind < 10; ++kind)
+            for (int square = 0; square < 64; ++square)
+                ZobristPiece[colour][kind][square] = RandomKey();
+    ZobristSide = RandomKey();
+    NewGame();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    SeedRandom(static_cast<std::uint32_t>(seconds.count()));
+}
+
+// Sets up the start position and generates White's first moves into ply 0.
+// HistoryScore and the search state are left as they are.
+void TCBoard::NewGame() {
+    std::memcpy(Colour, StartColours, sizeof(Colour));
+    std::memcpy(Kind, StartKinds, sizeof(Kind));
+    std::memset(Reserve, 0, sizeof(Reserve));
+    Side = White;
+    XSide = Black;
+    QuietPlies = 0;
+    Ply = 0;
+    UndoCount = 0;
+    RefreshKingSquares();
+    ComputeHash();
+    FirstMove[0] = 0;
+    GenerateMoves(false);
+}
+
+// Hash of the board and the side to move; the reserves are not part of it.
+void TCBoard::ComputeHash() {
+    std::uint32_t hash = 0;
+    for (int square = 0; square < 64; ++square) {
+        const TPieceColour colour = Colour[square];
+        const TPieceKind kind = Kind[square];
+        if (colour < 2 && kind < 10) hash ^= ZobristPiece[colour][kind][square];
+    }
+    if (Side == Black) hash ^= ZobristSide;
+    Hash = hash;
+}
+
+// 32 draws, each shifted one bit further left; bits past bit 31 are lost.
+std::uint32_t TCBoard::RandomKey() {
+    std::uint32_t key = 0;
+    for (int k = 0; k < 32; ++k) key ^= NextRandom() << k;
+    return key;
+}
+
+void TCBoard::SeedRandom(std::uint32_t seed) {
+    RandomState = seed;
+    NextRandom();
+}
+
+std::uint32_t TCBoard::NextRandom() {
+    RandomState = RandomState * 22695477u + 1u;
+    return (RandomState >> 16) & 32767u;
+}
+
+void TCBoard::RefreshKingSquares() {
+    KingSquare[White] = KingSquare[Black] = 0;
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int square = 0; square < 64; ++square) {
+            if (Kind[square] == King && Colour[square] == colour) {
+                KingSquare[colour] = static_cast<TSquare>(square);
+                break;
+            }
+        }
+    }
+}
+
+bool TCBoard::BoardIsOk() const {
+    if (Side > Black || XSide != (Side ^ 1)) return false;
+    int kings[2] = {0, 0};
+    for (int square = 0; square < 64; ++square) {
+        const TPieceColour colour = Colour[square];
+        const TPieceKind kind = Kind[square];
+        if ((colour == Empty) != (kind == Empty)) return false;
+        if (colour == Empty) continue;
+        if (colour > Black || kind > PromotedRook) return false;
+        if (kind == King) ++kings[colour];
+    }
+    if (kings[White] != 1 || kings[Black] != 1) return false;
+    if (Reserve[White][King] != 0 || Reserve[Black][King] != 0) return false;
+    if (UndoCount < 0 || UndoCount > MaxUndo) return false;
+    if (QuietPlies > UndoCount) return false;
+    std::uint32_t hash = 0;
+    for (int square = 0; square < 64; ++square)
+        if (Colour[square] != Empty) hash ^= ZobristPiece[Colour[square]][Kind[square]][square];
+    if (Side == Black) hash ^= ZobristSide;
+    return hash == Hash;
+}
+
 }  // namespace tarnvik

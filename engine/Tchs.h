@@ -47,6 +47,12 @@ public:
     bool TakeBackMove();
     // Earlier occurrences of the current Hash within the last QuietPlies plies.
     int RepetitionCount() const;
+    // Debug check of the invariants: colour and kind agree, one king per side,
+    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash.
+    bool BoardIsOk() const;
+    // Re-reads the king squares from the board; call after editing Colour and
+    // Kind directly (together with ComputeHash). NewGame and SetPosition do it.
+    void RefreshKingSquares();
 
     // --- Evaluation ---------------------------------------------------------
     int Evaluate();
@@ -95,12 +101,24 @@ public:
     TMove PrincipalVariation[MaxPly][MaxPly];
     std::int32_t PvLength[MaxPly];
     std::uint8_t FollowPv;
+    // Score and depth of the last finished iteration of the last search (0 when
+    // none finished).
+    std::int32_t LastScore = 0;
+    std::int32_t LastDepth = 0;
+    // For tests: when above 0, the search is abandoned as the node count reaches
+    // it, as if the time had run out there.
+    std::int32_t NodeLimit = 0;
 
     std::uint32_t ZobristPiece[2][10][64];
     std::uint32_t ZobristSide;
 
     // Generator state.
     std::uint32_t RandomState;
+
+    // Engine-internal caches, kept by NewGame, DoMove and UndoMove.
+    // Square of each side's king (checked before use, so a stale value only
+    // costs a board scan).
+    TSquare KingSquare[2];
 };
 
 }  // namespace tarnvik

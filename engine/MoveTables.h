@@ -1,0 +1,145 @@
+// Engine-internal lookup tables: the board frame, the movement rules as
+// precomputed target lists, and the reverse lists used by the attack test.
+#pragma once
+
+#include <cstdint>
+
+#include "TchsTypes.h"
+
+namespace tarnvik::tables {
+
+// 10 x 12 frame: cell 21 + 10 * row + column holds the square, others -1.
+constexpr int FrameCell(int square) { return 21 + 10 * RowOf(square) + ColumnOf(square); }
+
+struct Frame {
+    std::int8_t Mailbox[120];
+    std::uint8_t Mailbox64[64];
+};
+
+constexpr Frame MakeFrame() {
+    Frame f{};
+    for (int i = 0; i < 120; ++i) f.Mailbox[i] = -1;
+    for (int sq = 0; sq < 64; ++sq) {
+        f.Mailbox[FrameCell(sq)] = static_cast<std::int8_t>(sq);
+        f.Mailbox64[sq] = static_cast<std::uint8_t>(FrameCell(sq));
+    }
+    return f;
+}
+inline constexpr Frame TheFrame = MakeFrame();
+
+// The eight frame directions in the king's order; bishops use 0, 2, 5, 7 and
+// rooks 1, 3, 4, 6 (which is the order of their own direction lists).
+inline constexpr int DirectionOffset[8] = {-11, -10, -9, -1, +1, +9, +10, +11};
+inline constexpr int BishopDirections[4] = {0, 2, 5, 7};
+inline constexpr int RookDirections[4] = {1, 3, 4, 6};
+
+// Step rules as (row, column) steps, per colour and kind, in generation order.
+// Sliding kinds list only their steps here (none for the plain bishop and rook).
+struct StepRule {
+    int Count;
+    int Rows[8];
+    int Columns[8];
+};
+
+constexpr StepRule Rule(TPieceColour colour, TPieceKind kind) {
+    const bool white = colour == White;
+    switch (kind) {
+    case Pawn:
+        return white ? StepRule{1, {-1}, {0}} : StepRule{1, {+1}, {0}};
+    case Knight:
+        return white ? StepRule{4, {-2, -2, 0, 0}, {-1, +1, +1, -1}}
+                     : StepRule{4, {+2, +2, 0, 0}, {+1, -1, +1, -1}};
+    case Queen:
+    case PromotedPawn:
+    case PromotedKnight:
+        return white ? StepRule{6, {0, 0, -1, +1, -1, -1}, {+1, -1, 0, 0, +1, -1}}
+                     : StepRule{6, {0, 0, -1, +1, +1, +1}, {+1, -1, 0, 0, -1, +1}};
+    case King:
+        return StepRule{8, {-1, -1, -1, 0, 0, +1, +1, +1}, {-1, 0, +1, -1, +1, -1, 0, +1}};
+    case PromotedBishop:
+        return white ? StepRule{4, {0, 0, -1, +1}, {+1, -1, 0, 0}}
+                     : StepRule{4, {0, 0, +1, -1}, {+1, -1, 0, 0}};
+    case PromotedRook:
+        return white ? StepRule{4, {+1, +1, -1, -1}, {+1, -1, +1, -1}}
+                     : StepRule{4, {-1, -1, +1, +1}, {+1, -1, +1, -1}};
+    default:
+        return StepRule{0, {}, {}};
+    }
+}
+
+// Whether a kind slides diagonally (bishop directions) or orthogonally.
+constexpr bool SlidesDiagonally(TPieceKind k) { return k == Bishop || k == PromotedBishop; }
+constexpr bool SlidesOrthogonally(TPieceKind k) { return k == Rook || k == PromotedRook; }
+
+struct Tables {
+    // On-board step targets of a piece, in generation order.
+    std::uint8_t StepCount[2][10][64];
+    std::uint8_t Steps[2][10][64][8];
+    // Squares along each of the eight directions, nearest first.
+    std::uint8_t RayLength[64][8];
+    std::uint8_t Ray[64][8][7];
+    // Reverse step attacks: the squares from which a step piece of colour c
+    // reaches a square, each with the set of kinds (bit per kind) that do.
+    std::uint8_t AttackerCount[2][64];
+    std::uint8_t AttackerSquare[2][64][16];
+    std::uint16_t AttackerKinds[2][64][16];
+    // 1 for the squares of each colour's promotion zone.
+    std::uint8_t InZone[2][64];
+    // Direction index (0..7) from one square to another, 8 when not aligned.
+    std::uint8_t DirectionTo[64][64];
+};
+
+constexpr Tables MakeTables() {
+    Tables t{};
+    for (int sq = 0; sq < 64; ++sq) {
+        const int r = RowOf(sq), c = ColumnOf(sq);
+        for (int colour = 0; colour < 2; ++colour) {
+            for (int kind = 0; kind < 10; ++kind) {
+                const StepRule rule = Rule(static_cast<TPieceColour>(colour), static_cast<TPieceKind>(kind));
+                int n = 0;
+                for (int i = 0; i < rule.Count; ++i) {
+                    const int rr = r + rule.Rows[i], cc = c + rule.Columns[i];
+                    if (rr < 0 || rr > 7 || cc < 0 || cc > 7) continue;
+                    t.Steps[colour][kind][sq][n++] = static_cast<std::uint8_t>(rr * 8 + cc);
+                }
+                t.StepCount[colour][kind][sq] = static_cast<std::uint8_t>(n);
+            }
+        }
+        for (int d = 0; d < 8; ++d) {
+            int n = 0;
+            int cell = FrameCell(sq) + DirectionOffset[d];
+            while (TheFrame.Mailbox[cell] >= 0) {
+                t.Ray[sq][d][n++] = static_cast<std::uint8_t>(TheFrame.Mailbox[cell]);
+                cell += DirectionOffset[d];
+            }
+            t.RayLength[sq][d] = static_cast<std::uint8_t>(n);
+        }
+        for (int to = 0; to < 64; ++to) t.DirectionTo[sq][to] = 8;
+        for (int d = 0; d < 8; ++d)
+            for (int i = 0; i < t.RayLength[sq][d]; ++i) t.DirectionTo[sq][t.Ray[sq][d][i]] = static_cast<std::uint8_t>(d);
+        t.InZone[White][sq] = sq < 24 ? 1 : 0;
+        t.InZone[Black][sq] = sq >= 40 ? 1 : 0;
+    }
+    for (int colour = 0; colour < 2; ++colour) {
+        for (int target = 0; target < 64; ++target) {
+            int n = 0;
+            for (int from = 0; from < 64; ++from) {
+                std::uint16_t kinds = 0;
+                for (int kind = 0; kind < 10; ++kind)
+                    for (int i = 0; i < t.StepCount[colour][kind][from]; ++i)
+                        if (t.Steps[colour][kind][from][i] == target) kinds |= static_cast<std::uint16_t>(1u << kind);
+                if (kinds != 0) {
+                    t.AttackerSquare[colour][target][n] = static_cast<std::uint8_t>(from);
+                    t.AttackerKinds[colour][target][n] = kinds;
+                    ++n;
+                }
+            }
+            t.AttackerCount[colour][target] = static_cast<std::uint8_t>(n);
+        }
+    }
+    return t;
+}
+
+extern const Tables TheTables;
+
+}  // namespace tarnvik::tables
