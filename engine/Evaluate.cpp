@@ -1,1 +1,242 @@
+// Static evaluation of the position on the board, in the view of the side to move.
 #include "Tchs.h"
+
+namespace tarnvik {
+
+namespace {
+
+// Value by kind: pawn, knight, bishop, rook, queen, king, then the promoted pawn,
+// knight, bishop and rook. A pawn on the board is worth 50.
+constexpr int PieceValue[10] = {50, 250, 400, 600, 300, 0, 300, 300, 500, 700};
+
+// Nine tenths of the value of each kind a reserve can hold (pawn .. queen).
+constexpr int ReserveValue[5] = {
+    PieceValue[0] * 9 / 10, PieceValue[1] * 9 / 10, PieceValue[2] * 9 / 10,
+    PieceValue[3] * 9 / 10, PieceValue[4] * 9 / 10,
+};
+
+// Square tables, written from White's view: row 0 (rank 8) first, files A..H.
+// Black reads them at the mirrored square (same column, row 7 - row).
+constexpr int PawnSquareTable[64] = {
+     0,   0,   0,   0,   0,   0,   0,   0,
+     5,  10,  15,  20,  20,  15,  10,   5,
+     4,   8,  12,  16,  16,  12,   8,   4,
+     3,   6,   9,  12,  12,   9,   6,   3,
+     2,   4,   6,   8,   8,   6,   4,   2,
+     1,   2,   3, -10, -10,   3,   2,   1,
+     0,   0,   0, -40, -40,   0,   0,   0,
+     0,   0,   0,   0,   0,   0,   0,   0,
+};
+
+constexpr int KnightSquareTable[64] = {
+   -10, -10, -10, -10, -10, -10, -10, -10,
+   -10,   0,   0,   0,   0,   0,   0, -10,
+   -10,   0,   5,   5,   5,   5,   0, -10,
+   -10,   0,   5,  10,  10,   5,   0, -10,
+   -10,   0,   5,  10,  10,   5,   0, -10,
+   -10,   0,   5,   5,   5,   5,   0, -10,
+   -10,   0,   0,   0,   0,   0,   0, -10,
+   -10, -30, -10, -10, -10, -10, -30, -10,
+};
+
+constexpr int BishopSquareTable[64] = {
+   -10, -10, -10, -10, -10, -10, -10, -10,
+   -10,   0,   0,   0,   0,   0,   0, -10,
+   -10,   0,   5,   5,   5,   5,   0, -10,
+   -10,   0,   5,  10,  10,   5,   0, -10,
+   -10,   0,   5,  10,  10,   5,   0, -10,
+   -10,   0,   5,   5,   5,   5,   0, -10,
+   -10,   0,   0,   0,   0,   0,   0, -10,
+   -10, -10, -20, -10, -10, -20, -10, -10,
+};
+
+// Used while the opponent has much material on the board.
+constexpr int KingSquareTable[64] = {
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -40, -40, -40, -40, -40, -40, -40, -40,
+   -20, -20, -20, -20, -20, -20, -20, -20,
+     0,  20,  40, -20,   0, -20,  40,  20,
+};
+
+// Used while the opponent has little material on the board.
+constexpr int KingEndgameTable[64] = {
+     0,  10,  20,  30,  30,  20,  10,   0,
+    10,  20,  30,  40,  40,  30,  20,  10,
+    20,  30,  40,  50,  50,  40,  30,  20,
+    30,  40,  50,  60,  60,  50,  40,  30,
+    30,  40,  50,  60,  60,  50,  40,  30,
+    20,  30,  40,  50,  50,  40,  30,  20,
+    10,  20,  30,  40,  40,  30,  20,  10,
+     0,  10,  20,  30,  30,  20,  10,   0,
+};
+
+// Opposing non-pawn material up to which a king uses KingEndgameTable.
+constexpr int EndgameMaterial = 1200;
+// Opposing non-pawn material at which the king-safety score counts in full.
+constexpr int FullKingSafetyMaterial = 3100;
+
+constexpr int MirrorSquare(int sq) { return (7 - RowOf(sq)) * 8 + ColumnOf(sq); }
+
+// The square a colour reads the White-view tables at.
+constexpr int TableSquare(int sq, int colour) { return colour == White ? sq : MirrorSquare(sq); }
+
+}  // namespace
+
+// Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
+// PawnMaterial first; changes nothing else.
+int TCBoard::Evaluate() {
+    // Step 1. Reset the scratch fields; slots 0 and 9 of PawnRank are sentinels.
+    for (int f = 0; f < 10; ++f) {
+        PawnRank[White][f] = 0;
+        PawnRank[Black][f] = 7;
+    }
+    PieceMaterial[White] = PieceMaterial[Black] = 0;
+    PawnMaterial[White] = PawnMaterial[Black] = 0;
+
+    // Step 2. Material and the rearmost pawn of each colour on each file. The
+    // occupied squares are remembered for the second pass.
+    std::uint8_t occupied[64];
+    int count = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        const int colour = Colour[sq];
+        const int kind = Kind[sq];
+        if (colour == EmptyColour || kind >= EmptyKind) continue;
+        occupied[count++] = static_cast<std::uint8_t>(sq);
+        if (kind == Pawn) {
+            PawnMaterial[colour] += PieceValue[Pawn];
+            const int row = RowOf(sq);
+            std::uint8_t& rank = PawnRank[colour][ColumnOf(sq) + 1];
+            if (colour == White ? rank < row : rank > row) rank = static_cast<std::uint8_t>(row);
+        } else {
+            PieceMaterial[colour] += PieceValue[kind];
+        }
+    }
+
+    // Step 3.
+    int total[2] = {PieceMaterial[White] + PawnMaterial[White],
+                    PieceMaterial[Black] + PawnMaterial[Black]};
+
+    // Step 4. Positional terms of every piece on the board.
+    for (int i = 0; i < count; ++i) {
+        const int sq = occupied[i];
+        const int colour = Colour[sq];
+        const int m = TableSquare(sq, colour);
+        switch (Kind[sq]) {
+            case Pawn:
+                total[colour] += EvaluatePawn(sq);
+                break;
+            case Rook: {
+                const int f = ColumnOf(sq) + 1;
+                const bool ownOpen = colour == White ? PawnRank[White][f] == 0 : PawnRank[Black][f] == 7;
+                if (ownOpen) {
+                    const bool enemyOpen = colour == White ? PawnRank[Black][f] == 7 : PawnRank[White][f] == 0;
+                    total[colour] += enemyOpen ? 15 : 10;
+                }
+                if (RowOf(sq) == (colour == White ? 1 : 6)) total[colour] += 20;
+                break;
+            }
+            case King:
+                if (PieceMaterial[colour ^ 1] <= EndgameMaterial)
+                    total[colour] += KingEndgameTable[m];
+                else
+                    total[colour] += EvaluateKing(sq);
+                break;
+            case Knight:
+                total[colour] += KnightSquareTable[m];
+                break;
+            case Bishop:
+                total[colour] += BishopSquareTable[m];
+                break;
+            default:  // queens and promoted pieces have no positional term
+                break;
+        }
+    }
+
+    // Step 5. Pieces in hand at nine tenths of their value.
+    for (int colour = White; colour <= Black; ++colour)
+        for (int k = Pawn; k <= Queen; ++k) total[colour] += Reserve[colour][k] * ReserveValue[k];
+
+    // Step 6.
+    return total[Side] - total[XSide];
+}
+
+// Structure score of the pawn on the square for its own colour: square table,
+// doubled, isolated or backward, passed. Needs PawnRank from Evaluate.
+int TCBoard::EvaluatePawn(int square) {
+    const int r = RowOf(square);
+    const int f = ColumnOf(square) + 1;
+    int v;
+    if (Colour[square] == White) {
+        const std::uint8_t* own = PawnRank[White];
+        const std::uint8_t* enemy = PawnRank[Black];
+        v = PawnSquareTable[square];
+        if (own[f] > r) v -= 10;  // doubled: an own pawn behind it
+        if (own[f - 1] == 0 && own[f + 1] == 0)
+            v -= 20;  // isolated
+        else if (own[f - 1] < r && own[f + 1] < r)
+            v -= 8;  // backward
+        if (enemy[f - 1] >= r && enemy[f] >= r && enemy[f + 1] >= r) v += (7 - r) * 20;  // passed
+    } else {
+        const std::uint8_t* own = PawnRank[Black];
+        const std::uint8_t* enemy = PawnRank[White];
+        v = PawnSquareTable[MirrorSquare(square)];
+        if (own[f] < r) v -= 10;
+        if (own[f - 1] == 7 && own[f + 1] == 7)
+            v -= 20;
+        else if (own[f - 1] > r && own[f + 1] > r)
+            v -= 8;
+        if (enemy[f - 1] <= r && enemy[f] <= r && enemy[f + 1] <= r) v += r * 20;
+    }
+    return v;
+}
+
+// King-safety score of the king on the square for its own colour, scaled by the
+// opponent's non-pawn material. Needs PawnRank and PieceMaterial from Evaluate.
+int TCBoard::EvaluateKing(int square) {
+    const int colour = Colour[square];
+    const int c = ColumnOf(square);
+    int v = KingSquareTable[TableSquare(square, colour)];
+    const TPieceColour own = static_cast<TPieceColour>(colour);
+    if (c <= 2) {
+        v += ShelterFile(1, own) + ShelterFile(2, own) + ShelterFile(3, own) / 2;
+    } else if (c >= 5) {
+        v += ShelterFile(8, own) + ShelterFile(7, own) + ShelterFile(6, own) / 2;
+    } else {
+        for (int slot = c; slot <= c + 2; ++slot)
+            if (PawnRank[White][slot] == 0 && PawnRank[Black][slot] == 7) v -= 10;
+    }
+    return v * PieceMaterial[colour ^ 1] / FullKingSafetyMaterial;
+}
+
+// Shelter penalty (zero or negative) of one file slot 1..8 for the king of the
+// colour, from the rearmost pawns of both colours read on White's scale.
+int TCBoard::ShelterFile(int fileSlot, TPieceColour colour) {
+    int own = PawnRank[colour][fileSlot];
+    int enemy = PawnRank[colour ^ 1][fileSlot];
+    if (colour == Black) {
+        own = 7 - own;
+        enemy = 7 - enemy;
+    }
+    int p;
+    if (own == 6)
+        p = 0;
+    else if (own == 5)
+        p = -10;
+    else if (own == 0)
+        p = -25;
+    else
+        p = -20;
+    if (enemy == 7)
+        p -= 15;
+    else if (enemy == 5)
+        p -= 10;
+    else if (enemy == 4)
+        p -= 5;
+    return p;
+}
+
+}  // namespace tarnvik

@@ -1,1 +1,207 @@
+// The computer player's move choice: fixed first replies for Black, otherwise a
+// timed iterative-deepening alpha-beta search with a merged capture search.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
 #include "Tchs.h"
+
+namespace tarnvik {
+
+namespace {
+
+// Black's first replies (from, to), one drawn at random when the computer
+// makes Black's first move: B6-B5, B7-E7, B7-F7, D8-D7, F8-F7, D6-D5, F6-F5.
+constexpr std::uint8_t OpeningReplies[7][2] = {
+    {17, 25}, {9, 12}, {9, 13}, {3, 11}, {5, 13}, {19, 27}, {21, 29},
+};
+
+// Added to the ordering score of the previous iteration's move at a node on
+// the principal variation.
+constexpr std::int32_t PvBonus = 10000000;
+
+// History counters stop growing here, so that a counter plus PvBonus always
+// fits in 32 bits however long the search runs.
+constexpr std::int32_t HistoryCap = 1 << 30;
+
+// The clock is read when the node count reaches a multiple of this.
+constexpr std::uint32_t ClockInterval = 1024;
+
+}  // namespace
+
+// Leaves the computer's move in PrincipalVariation[0][0]: From 255 when Side has
+// no generated move at all. Assumes Ply = 0 and a complete ply-0 slice for Side;
+// returns with the position, Ply and UndoCount as they were.
+void TCBoard::FindBestMove() {
+    // Step 1.
+    PrincipalVariation[0][0].From = NoSquare;
+    LastScore = 0;
+    LastDepth = 0;
+    NodeCount = 0;
+    StopRequested = 0;
+    const int rootCount = static_cast<int>(std::min<std::uint32_t>(FirstMove[1], MaxMoveListEntries));
+    if (rootCount == 0) return;  // nothing to choose from: the caller resigns
+
+    // Step 2. Black's first move is one of the fixed replies.
+    if (UndoCount <= 1 && Side == Black) {
+        const auto& reply = OpeningReplies[NextRandom() % 7];
+        PrincipalVariation[0][0] = MoveList[FindMoveIndex(reply[0], reply[1], 0)].Move;
+        return;
+    }
+
+    // Step 3 is the StopRequested flag: CheckTime sets it and every active
+    // SearchNode takes back its move and returns without touching the result.
+
+    // Step 4.
+    StartMs = NowMs();
+    StopMs = StartMs + static_cast<std::uint32_t>(TimeBudgetMs);
+    Ply = 0;
+
+    // Step 5. A cleared slot reads as a pawn drop on A8, never as a real line
+    // because FollowPv is cleared at the first node that does not find it.
+    std::memset(PrincipalVariation, 0, sizeof(PrincipalVariation));
+
+    // Step 6. The random first choice is searched first and stays the answer if
+    // the search is cut off before any root move is finished.
+    PrincipalVariation[0][0] = MoveList[NextRandom() % static_cast<std::uint32_t>(rootCount)].Move;
+
+    // Step 7.
+    std::memset(HistoryScore, 0, sizeof(HistoryScore));
+
+    // Step 8. Iterative deepening with the full window, until a mate is seen.
+    for (int depth = 1; depth <= MaxDepth; ++depth) {
+        FollowPv = 1;
+        const int score = SearchNode(-InfinityScore, InfinityScore, depth);
+        if (StopRequested) break;
+        LastScore = score;
+        LastDepth = depth;
+        if (score > MateThreshold || score < -MateThreshold) break;
+    }
+}
+
+// Alpha-beta search of the position below the current Ply, in the view of the
+// side to move; at depth 0 and below only captures are searched, with the
+// static score as a floor. Returns 0 at once, with the board as it found it,
+// when the search has been abandoned (StopRequested).
+int TCBoard::SearchNode(int alpha, int beta, int depth) {
+    // Step 1. Count the node (wrapping, like the 32-bit counter it is) and
+    // look at the clock every ClockInterval nodes.
+    const std::uint32_t nodes = static_cast<std::uint32_t>(NodeCount) + 1;
+    NodeCount = static_cast<std::int32_t>(nodes);
+    if (nodes % ClockInterval == 0 || nodes == static_cast<std::uint32_t>(NodeLimit)) {
+        CheckTime();
+        if (StopRequested) return 0;
+    }
+
+    // Step 2.
+    PvLength[Ply] = static_cast<std::int32_t>(Ply);
+
+    // Step 3. No room for another ply or another undo record.
+    if (Ply >= MaxPly - 1 || UndoCount >= MaxUndo - 1) return Evaluate();
+
+    // Step 4. Check extension, or the stand-pat floor of the capture search.
+    bool inCheck = false;
+    if (depth > 0) {
+        inCheck = IsInCheck(Side);
+        if (inCheck) ++depth;
+    }
+    if (depth <= 0) {
+        const int standPat = Evaluate();
+        if (standPat >= beta) return beta;
+        if (standPat > alpha) alpha = standPat;
+    }
+
+    // Step 5.
+    GenerateMoves(depth <= 0);
+    const int first = static_cast<int>(FirstMove[Ply]);
+    const int last = static_cast<int>(std::min<std::uint32_t>(FirstMove[Ply + 1], MaxMoveListEntries));
+
+    // Step 6. Put the previous iteration's move first while still on its line.
+    if (FollowPv) {
+        FollowPv = 0;
+        const TMove pv = PrincipalVariation[0][Ply];
+        for (int i = first; i < last; ++i) {
+            if (SameMove(MoveList[i].Move, pv)) {
+                MoveList[i].Score += PvBonus;
+                FollowPv = 1;
+                break;
+            }
+        }
+    }
+
+    // Step 7. Best remaining entry first; the earliest wins on equal scores.
+    bool legal = false;
+    for (int i = first; i < last; ++i) {
+        int best = i;
+        std::int32_t bestScore = MoveList[i].Score;
+        for (int j = i + 1; j < last; ++j) {
+            if (MoveList[j].Score > bestScore) {
+                bestScore = MoveList[j].Score;
+                best = j;
+            }
+        }
+        if (best != i) std::swap(MoveList[i], MoveList[best]);
+
+        const TMove move = MoveList[i].Move;
+        if (!DoMove(move)) continue;
+        legal = true;
+        const int score = -SearchNode(-beta, -alpha, depth - 1);
+        UndoMove();
+        if (StopRequested) return 0;
+
+        if (score > alpha) {
+            if (depth > 0) {
+                std::int32_t& history = HistoryScore[move.From][move.To];
+                history = history > HistoryCap - depth ? HistoryCap : history + depth;
+            }
+            if (score >= beta) return beta;
+            alpha = score;
+            TMove* row = PrincipalVariation[Ply];
+            const TMove* below = PrincipalVariation[Ply + 1];
+            row[Ply] = move;
+            const int end = PvLength[Ply + 1];
+            for (int j = static_cast<int>(Ply) + 1; j < end; ++j) row[j] = below[j];
+            PvLength[Ply] = end;
+        }
+    }
+
+    // Step 8.
+    if (depth <= 0) return alpha;
+    // Step 9. Mated (nearer mates score lower), or no move without check: a draw.
+    if (!legal) return inCheck ? static_cast<int>(Ply) - InfinityScore : 0;
+    // Step 10.
+    return alpha;
+}
+
+// Sets StopRequested when the time budget is used up, or when the test node
+// limit (NodeLimit above 0) is reached. Elapsed time is measured from StartMs,
+// so a clock that wraps past 2^32 ms during the search does not end it early.
+void TCBoard::CheckTime() {
+    if (NodeLimit > 0 && NodeCount >= NodeLimit) {
+        StopRequested = 1;
+        return;
+    }
+    const std::uint32_t budget = TimeBudgetMs > 0 ? static_cast<std::uint32_t>(TimeBudgetMs) : 0;
+    if (NowMs() - StartMs >= budget) StopRequested = 1;
+}
+
+// Calendar time in milliseconds since 1970, truncated to 32 bits; only
+// differences of readings are meaningful.
+std::uint32_t TCBoard::NowMs() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(ms.count());
+}
+
+// Index of the first ply-0 entry with the given squares (and, unless piece is
+// 0, the given Piece); 0 when there is none.
+int TCBoard::FindMoveIndex(int from, int to, int piece) const {
+    const int end = static_cast<int>(std::min<std::uint32_t>(FirstMove[1], MaxMoveListEntries));
+    for (int i = 0; i < end; ++i) {
+        const TMove& m = MoveList[i].Move;
+        if (m.From == from && m.To == to && (piece == 0 || m.Piece == piece)) return i;
+    }
+    return 0;
+}
+
+}  // namespace tarnvik
