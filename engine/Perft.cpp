@@ -1,0 +1,223 @@
+// Perft: legal leaf counts, with the last ply counted without making moves.
+#include "Perft.h"
+
+#include <bit>
+
+#include "MoveTables.h"
+
+namespace tarnvik {
+
+using tables::TheTables;
+
+namespace {
+
+constexpr std::uint64_t Bit(int sq) { return std::uint64_t{1} << sq; }
+constexpr std::uint64_t AllSquares = ~std::uint64_t{0};
+constexpr std::uint64_t Row0 = 0xffull;
+constexpr std::uint64_t Row7 = 0xffull << 56;
+constexpr std::uint64_t FileA = 0x0101010101010101ull;
+
+bool IsDiagonal(int d) { return d == 0 || d == 2 || d == 5 || d == 7; }
+
+// Whether a piece of this kind slides along direction d.
+bool SlidesAlong(TPieceKind kind, int d) {
+    return IsDiagonal(d) ? tables::SlidesDiagonally(kind) : tables::SlidesOrthogonally(kind);
+}
+
+// Counts the targets of the piece on sq that lie in `allowed`.
+int CountPieceMoves(const TCBoard& b, int sq, std::uint64_t allowed) {
+    const TPieceColour side = b.Side;
+    const TPieceColour xside = b.XSide;
+    const TPieceKind kind = b.Kind[sq];
+    int count = 0;
+    const int steps = TheTables.StepCount[side][kind][sq];
+    const std::uint8_t* step = TheTables.Steps[side][kind][sq];
+    for (int i = 0; i < steps; ++i) {
+        const int to = step[i];
+        if (b.Colour[to] != side && (allowed & Bit(to))) ++count;
+    }
+    const int* directions;
+    if (tables::SlidesDiagonally(kind))
+        directions = tables::BishopDirections;
+    else if (tables::SlidesOrthogonally(kind))
+        directions = tables::RookDirections;
+    else
+        return count;
+    for (int k = 0; k < 4; ++k) {
+        const int d = directions[k];
+        const int length = TheTables.RayLength[sq][d];
+        const std::uint8_t* ray = TheTables.Ray[sq][d];
+        for (int i = 0; i < length; ++i) {
+            const int to = ray[i];
+            const TPieceColour target = b.Colour[to];
+            if (target == side) break;
+            if (allowed & Bit(to)) ++count;
+            if (target == xside) break;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int CountLegalMovesByMaking(TCBoard& board) {
+    board.GenerateMoves(false);
+    const std::uint32_t first = board.FirstMove[board.Ply];
+    const std::uint32_t last = board.FirstMove[board.Ply + 1];
+    int count = 0;
+    for (std::uint32_t i = first; i < last; ++i) {
+        if (board.DoMove(board.MoveList[i].Move)) {
+            ++count;
+            board.UndoMove();
+        }
+    }
+    return count;
+}
+
+int CountLegalMoves(TCBoard& b) {
+    // Near a capacity limit the generator may leave moves out; count those
+    // positions the long way so that the answer stays exactly DoMove's.
+    if (b.Ply + 1 >= static_cast<std::uint32_t>(MaxPly) || b.UndoCount < 0 || b.UndoCount >= MaxUndo ||
+        b.FirstMove[b.Ply] + 4096 >= static_cast<std::uint32_t>(MoveListFillLimit) || b.Side > Black)
+        return CountLegalMovesByMaking(b);
+
+    const TPieceColour side = b.Side;
+    const TPieceColour xside = b.XSide;
+    int king = b.KingSquare[side];
+    if (b.Kind[king] != King || b.Colour[king] != side) {
+        king = -1;
+        for (int sq = 0; sq < 64; ++sq)
+            if (b.Kind[sq] == King && b.Colour[sq] == side) {
+                king = sq;
+                break;
+            }
+        if (king < 0) return 0;  // no king: every move leaves "its king" attacked
+    }
+
+    // Checkers and pins. allowedFor[sq] limits the targets of the own piece on sq.
+    int checkers = 0;
+    std::uint64_t checkMask = AllSquares;  // targets that answer the check
+    const int attackers = TheTables.AttackerCount[xside][king];
+    for (int i = 0; i < attackers; ++i) {
+        const int sq = TheTables.AttackerSquare[xside][king][i];
+        if (b.Colour[sq] == xside && ((TheTables.AttackerKinds[xside][king][i] >> b.Kind[sq]) & 1u)) {
+            ++checkers;
+            checkMask = Bit(sq);
+        }
+    }
+    std::uint64_t pinned = 0;
+    std::uint64_t pinLine[8] = {};
+    int pinnedSquare[8];
+    int pins = 0;
+    for (int d = 0; d < 8; ++d) {
+        const int length = TheTables.RayLength[king][d];
+        const std::uint8_t* ray = TheTables.Ray[king][d];
+        std::uint64_t line = 0;
+        int own = -1;
+        for (int i = 0; i < length; ++i) {
+            const int sq = ray[i];
+            line |= Bit(sq);
+            if (b.Colour[sq] == Empty) continue;
+            if (b.Colour[sq] == side) {
+                if (own >= 0) break;
+                own = sq;
+                continue;
+            }
+            if (b.Kind[sq] <= PromotedRook && SlidesAlong(b.Kind[sq], d)) {
+                if (own < 0) {
+                    ++checkers;
+                    checkMask = line;
+                } else {
+                    pinned |= Bit(own);
+                    pinnedSquare[pins] = own;
+                    pinLine[pins++] = line;
+                }
+            }
+            break;
+        }
+    }
+
+    int count = 0;
+
+    // King moves: the target must not be attacked once the king has left its square.
+    {
+        b.Colour[king] = Empty;
+        b.Kind[king] = Empty;
+        const int steps = TheTables.StepCount[side][King][king];
+        const std::uint8_t* step = TheTables.Steps[side][King][king];
+        for (int i = 0; i < steps; ++i) {
+            const int to = step[i];
+            if (b.Colour[to] != side && !b.IsAttacked(to, xside)) ++count;
+        }
+        b.Colour[king] = side;
+        b.Kind[king] = King;
+    }
+    if (checkers >= 2) return count;
+
+    // Board moves of the other pieces, and the empty squares for the drops.
+    std::uint64_t empty = 0;
+    unsigned pawnFiles = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        const TPieceColour colour = b.Colour[sq];
+        if (colour == Empty) {
+            empty |= Bit(sq);
+            continue;
+        }
+        if (colour != side || sq == king) continue;
+        const TPieceKind kind = b.Kind[sq];
+        if (kind == Pawn) pawnFiles |= 1u << ColumnOf(sq);
+        if (kind > PromotedRook) continue;
+        std::uint64_t allowed = checkMask;
+        if (pinned & Bit(sq)) {
+            for (int p = 0; p < pins; ++p)
+                if (pinnedSquare[p] == sq) allowed &= pinLine[p];
+        }
+        count += CountPieceMoves(b, sq, allowed);
+    }
+
+    // Drops: only onto squares that answer the check (none when the checker is adjacent).
+    const std::uint8_t* hand = b.Reserve[side];
+    const std::uint64_t dropSquares = empty & checkMask;
+    const int pieceKinds = (hand[Knight] != 0) + (hand[Bishop] != 0) + (hand[Rook] != 0) + (hand[Queen] != 0);
+    count += pieceKinds * std::popcount(dropSquares);
+    if (hand[Pawn] != 0) {
+        std::uint64_t pawnSquares = dropSquares & ~(side == White ? Row0 : Row7);
+        for (int file = 0; file < 8; ++file)
+            if ((pawnFiles >> file) & 1u) pawnSquares &= ~(FileA << file);
+        count += std::popcount(pawnSquares);
+    }
+    return count;
+}
+
+std::uint64_t Perft(TCBoard& board, int depth) {
+    if (depth <= 0) return 1;
+    if (board.Ply + static_cast<std::uint32_t>(depth) >= static_cast<std::uint32_t>(MaxPly)) return 0;
+    if (depth == 1) return static_cast<std::uint64_t>(CountLegalMoves(board));
+    board.GenerateMoves(false);
+    const std::uint32_t first = board.FirstMove[board.Ply];
+    const std::uint32_t last = board.FirstMove[board.Ply + 1];
+    std::uint64_t nodes = 0;
+    for (std::uint32_t i = first; i < last; ++i) {
+        if (!board.DoMove(board.MoveList[i].Move)) continue;
+        nodes += Perft(board, depth - 1);
+        board.UndoMove();
+    }
+    return nodes;
+}
+
+std::vector<TDivideEntry> Divide(TCBoard& board, int depth) {
+    std::vector<TDivideEntry> result;
+    if (depth < 1 || board.Ply + static_cast<std::uint32_t>(depth) >= static_cast<std::uint32_t>(MaxPly)) return result;
+    board.GenerateMoves(false);
+    const std::uint32_t first = board.FirstMove[board.Ply];
+    const std::uint32_t last = board.FirstMove[board.Ply + 1];
+    for (std::uint32_t i = first; i < last; ++i) {
+        const TMove m = board.MoveList[i].Move;
+        if (!board.DoMove(m)) continue;
+        result.push_back({m, Perft(board, depth - 1)});
+        board.UndoMove();
+    }
+    return result;
+}
+
+}  // namespace tarnvik
