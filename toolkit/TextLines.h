@@ -1,0 +1,37 @@
+// A list of text lines loaded from and saved to 8-bit text files.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnvik {
+
+class TTextLines {
+public:
+    TTextLines() = default;
+    explicit TTextLines(QStringList lines) : lines_(std::move(lines)) {}
+
+    // Replaces the lines by the file's, read as 8-bit text in the system code
+    // page with CR LF, CR or LF line ends. Raises FileAccess naming the file;
+    // on failure the lines stay as they were.
+    void LoadFromFile(const QString& path);
+    // Writes every line followed by CR LF. The old file is replaced in one step,
+    // so a failed write leaves it intact. Raises FileAccess naming the file.
+    void SaveToFile(const QString& path) const;
+
+    // Splits text at CR LF, CR or LF; a final line end adds no empty line.
+    static QStringList SplitLines(const QString& text);
+
+    qsizetype Count() const { return lines_.size(); }
+    // Line i; raises ListIndex when there is no such line.
+    const QString& At(qsizetype i) const;
+    const QString& operator[](qsizetype i) const { return At(i); }
+    void Add(const QString& line) { lines_.append(line); }
+    void Clear() { lines_.clear(); }
+    const QStringList& Lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+};
+
+}  // namespace tarnvik

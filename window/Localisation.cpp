@@ -1,0 +1,129 @@
+// Languages: the list in Docs/index.dat, the language files and the captions
+// they set.
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+
+#include "TkError.h"
+#include "UnitKS1.h"
+
+namespace tarnvik {
+
+namespace {
+
+const QString FieldDelimiter = QStringLiteral("~");
+
+void SetLabel(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+}  // namespace
+
+int TForm1::CountFields(const QString& text, const QString& delimiters) {
+    if (delimiters.isEmpty()) return 0;
+    QString extended = text;
+    if (extended.isEmpty() || !delimiters.contains(extended.back())) extended += delimiters.front();
+    int count = 0;
+    for (const QChar c : extended)
+        if (delimiters.contains(c)) ++count;
+    return count;
+}
+
+QString TForm1::ExtractField(const QString& text, const QString& delimiters, int n) {
+    const QString t = text + delimiters;
+    if (n < 1 || CountFields(t, delimiters) < n) return QString();
+    qsizetype i = 0;
+    for (int passed = 0; passed < n - 1; ++i)
+        if (delimiters.contains(t[i])) ++passed;
+    qsizetype end = i;
+    while (end < t.size() && !delimiters.contains(t[end])) ++end;
+    return t.mid(i, end - i);
+}
+
+int TForm1::CurrentLanguageIndex() const {
+    const QString text = CBJazyk->currentText();
+    for (int i = 0; i < CBJazyk->count(); ++i)
+        if (CBJazyk->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int TForm1::RequireCurrentLanguage() const {
+    const int i = CurrentLanguageIndex();
+    if (i < 0)
+        throw TkError(TkError::Kind::ListIndex,
+                      QStringLiteral("\"%1\" names no language of the list (list index -1 out of "
+                                     "bounds).")
+                          .arg(CBJazyk->currentText()));
+    return i;
+}
+
+void TForm1::CheckDocsFileName(const QString& name) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name == QLatin1String(".") || name == QLatin1String("..") || QDir::isAbsolutePath(name))
+        throw TkError(TkError::Kind::FileAccess,
+                      QStringLiteral("The language file name \"%1\" is refused: it must name a "
+                                     "file inside the Docs folder.")
+                          .arg(name));
+}
+
+void TForm1::LoadLanguageList() {
+    LanguageList.LoadFromFile(DataPath(QStringLiteral("Docs/index.dat")));
+    CBJazyk->clear();
+    for (const QString& line : LanguageList.Lines())
+        CBJazyk->addItem(ExtractField(line, FieldDelimiter, 1));
+}
+
+void TForm1::CBJazykChange() {
+    // Steps 1 to 3: the current language's file replaces UiTexts only when it
+    // could be read completely.
+    const int i = RequireCurrentLanguage();
+    const QString file = ExtractField(LanguageList.At(i), FieldDelimiter, 2);
+    const QString path = DataPath(QStringLiteral("Docs/") + file);
+    if (file.isEmpty())
+        throw TkError::FileAccess(path, QStringLiteral("The language list names no file for \"%1\".")
+                                            .arg(CBJazyk->itemText(i)));
+    CheckDocsFileName(file);
+    TTextLines texts;
+    texts.LoadFromFile(path);
+    UiTexts = texts;
+    AppliedLanguage = i;
+
+    // Step 4. Captions in order; a missing line stops here and the later
+    // captions keep their texts.
+    auto line = [&](int n) -> const QString& {
+        if (n >= UiTexts.Count())
+            throw TkError(TkError::Kind::ListIndex,
+                          QStringLiteral("Language file \"%1\": line %2 is missing (list index out of "
+                                         "bounds; the file holds %3 line(s), it needs 67).")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(n)
+                              .arg(UiTexts.Count()));
+        return UiTexts.At(n);
+    };
+    Button2->setText(line(0));
+    Button4->setText(line(1));
+    Button8->setText(line(2));
+    SetLabel(Label2, line(4));
+    SetLabel(Label1, line(5));
+    // The three orientation items change together, once all three are known.
+    const QStringList orientations{line(6), line(7), line(8)};
+    RGPostaveni->ClearItems();
+    for (const QString& item : orientations) RGPostaveni->AddItem(item);
+    RGPostaveni->SetItemIndex(0);
+    BNavrat->setText(line(9));
+    BDT->setText(line(10));
+    Button15->setText(line(12));
+    Button16->setText(line(13));
+    SetLabel(Label4, line(25));
+    setWindowTitle(line(26));
+    BVzdat->setText(line(27));
+    BRemis->setText(line(28));
+    Button13->setText(line(62));
+    Button9->setText(line(63));
+    SetLabel(Label12, line(64));
+    SetLabel(Label14, line(65));
+    SetLabel(Label15, line(66));
+}
+
+}  // namespace tarnvik

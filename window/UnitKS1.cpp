@@ -1,0 +1,472 @@
+// Construction of the main window: the form's controls at their positions,
+// the start-up order and the connection of every event to its handler.
+#include "UnitKS1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "Application.h"
+#include "System.h"
+#include "TkError.h"
+
+namespace tarnvik {
+
+const QString TForm1::WebsiteAddress = QStringLiteral("https://tarnvik.example.org/");
+const QString TForm1::DownloadAddress =
+    QStringLiteral("https://tarnvik.example.org/get_file.php?dl=tarnvik");
+
+namespace {
+
+// The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
+QFont FormFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+TkButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
+                     int height) {
+    auto* button = new TkButton(parent);
+    button->setText(text);
+    button->setGeometry(left, top, width, height);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+TkImage* MakeImage(QWidget* parent, int left, int top, int width, int height, int tag = 0) {
+    auto* image = new TkImage(parent);
+    image->setGeometry(left, top, width, height);
+    image->Stretch = true;
+    image->Tag = tag;
+    image->setCursor(Qt::PointingHandCursor);
+    return image;
+}
+
+// Dark translucent buttons over the menu picture and on the side panel.
+const char* const MenuStyle = R"(
+QPushButton {
+    color: #f4ead0;
+    background-color: rgba(16, 12, 8, 190);
+    border: 1px solid rgba(214, 176, 92, 200);
+    border-radius: 5px;
+    padding: 0 6px;
+    font-weight: bold;
+}
+QPushButton:hover { background-color: rgba(70, 52, 24, 215); border-color: #f2cf72; }
+QPushButton:pressed { background-color: rgba(120, 88, 32, 230); }
+QPushButton:disabled { color: #8a8270; border-color: rgba(120, 110, 90, 160); }
+QComboBox {
+    color: black;
+    background-color: #f5efe0;
+    border: 1px solid #b08a3c;
+    border-radius: 3px;
+    padding: 1px 4px;
+}
+QComboBox QAbstractItemView { color: black; background-color: #f5efe0; selection-background-color: #d9b45c; }
+QListWidget {
+    color: #f4ead0;
+    background-color: rgba(10, 8, 6, 210);
+    border: 1px solid rgba(214, 176, 92, 200);
+    border-radius: 4px;
+}
+QListWidget::item { padding: 2px 4px; }
+QListWidget::item:selected { color: black; background-color: #d9b45c; }
+QAbstractSpinBox {
+    color: black;
+    background-color: #f5efe0;
+    border: 1px solid #b08a3c;
+    border-radius: 3px;
+}
+)";
+
+const char* const SidePanelStyle = R"(
+QPushButton {
+    color: #f4ead0;
+    background-color: #2a241c;
+    border: 1px solid #7a6234;
+    border-radius: 4px;
+    font-weight: bold;
+}
+QPushButton:hover { background-color: #46391f; border-color: #d9b45c; }
+QPushButton:pressed { background-color: #6b5426; }
+QPushButton:disabled { color: #777064; border-color: #4a4236; }
+QGroupBox { color: black; background-color: #c0c0c0; border: 1px solid #808080; border-radius: 3px; margin-top: 0px; }
+QRadioButton { color: black; background: transparent; }
+)";
+
+}  // namespace
+
+QString TForm1::ExeFolderPath() { return ExeFolder(); }
+
+QString TForm1::DataPath(const QString& relative) const {
+    return QDir(programFolder_).filePath(relative);
+}
+
+void TForm1::ReportError(const std::exception& error) {
+    Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
+}
+
+TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), programFolder_(programFolder) {
+    if (dialogs) {
+        dialogs_ = dialogs;
+    } else {
+        ownDialogs_ = std::make_unique<TkQtDialogs>(this);
+        dialogs_ = ownDialogs_.get();
+    }
+
+    // Step 1. The form: the menu screen above the board screen.
+    CreateControls();
+
+    // Step 2. The engine with the search limits used until a game against the
+    // computer sets its own.
+    Engine = std::make_unique<TCBoard>();
+    Engine->TimeBudgetMs = 60000;
+    Engine->MaxDepth = 5;
+
+    // Step 3.
+    SelectedSquare = -1;
+    LastMoveTo = -1;
+
+    // Step 4.
+    GameRecord.Clear();
+    BoardBuffer = QImage();
+    ReplayStream.reset();
+
+    // Step 5. Both screens fill the client area; the picture fills the menu.
+    Panel1->setGeometry(centralWidget()->rect());
+    PMenu->setGeometry(centralWidget()->rect());
+    Image1->setGeometry(PMenu->rect());
+
+    // Steps 6 to 8. Settings, language list and the language shown.
+    TTextLines settings;
+    ReadSettings(settings);
+    LoadLanguageList();
+    const int language = ReadLanguageSetting(settings);
+    CBJazyk->setEditText(language >= 0 && language < CBJazyk->count() ? CBJazyk->itemText(language)
+                                                                       : QString());
+    settings.Clear();
+
+    // Steps 9 to 11. Pictures.
+    LoadPictures();
+
+    // Step 12. Every caption from the chosen language.
+    CBJazykChange();
+
+    ConnectEvents();
+    TkApplication::ErrorReporter = [this](const QString& message) {
+        Dialogs().MessageBox(QStringLiteral("Tarnvik"), message);
+    };
+}
+
+TForm1::~TForm1() {
+    TkApplication::ErrorReporter = nullptr;
+    if (Anim) Anim->stop();
+}
+
+void TForm1::CreateControls() {
+    setWindowTitle(QStringLiteral("Tarnvik"));
+    setFont(FormFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(FormWidth, FormHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        move(desktop.center() - QPoint(FormWidth / 2, FormHeight / 2));
+    }
+
+    auto* client = new TkPanel(this);
+    client->SetColor(Qt::black);
+    setCentralWidget(client);
+    connect(client, &TkPanel::Resized, this, [this, client] {
+        Panel1->setGeometry(client->rect());
+        PMenu->setGeometry(client->rect());
+    });
+
+    // --- Board screen.
+    Panel1 = new TkPanel(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->SetColor(Qt::black);
+
+    PB = new TkPaintBox(Panel1);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setGeometry(1, 1, 600, 600);
+
+    PGMnu = new TkPanel(Panel1);
+    PGMnu->setObjectName(QStringLiteral("PGMnu"));
+    PGMnu->SetColor(Qt::black);
+    PGMnu->setStyleSheet(QString::fromLatin1(SidePanelStyle));
+    PGMnu->setFixedWidth(161);
+
+    LInf = MakeLabel(PGMnu, QString(), 34, 3, QColor(0, 128, 0));
+    QFont infFont = LInf->font();
+    infFont.setBold(true);
+    infFont.setItalic(true);
+    LInf->setFont(infFont);
+    LInf->setMinimumWidth(125);
+    Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33, 18, Qt::white);
+
+    IVBPesec = MakeImage(PGMnu, 4, 34, 50, 50, 0);
+    IVBKun = MakeImage(PGMnu, 4, 84, 50, 50, 1);
+    IVBStrel = MakeImage(PGMnu, 4, 134, 50, 50, 2);
+    IVBVez = MakeImage(PGMnu, 4, 184, 50, 50, 3);
+    IVBDama = MakeImage(PGMnu, 4, 234, 50, 50, 4);
+    IVCPesec = MakeImage(PGMnu, 79, 34, 50, 50, 0);
+    IVCKun = MakeImage(PGMnu, 79, 84, 50, 50, 1);
+    IVCStrel = MakeImage(PGMnu, 79, 134, 50, 50, 2);
+    IVCVez = MakeImage(PGMnu, 78, 184, 50, 50, 3);
+    IVCDama = MakeImage(PGMnu, 79, 234, 50, 50, 4);
+
+    const int countTops[5] = {52, 102, 154, 202, 250};
+    QLabel** whiteCounts[5] = {&LVBPesec, &LVBKun, &LVBStrel, &LVBVez, &LVBDama};
+    QLabel** blackCounts[5] = {&LVCPesec, &LVCKun, &LVCStrel, &LVCVez, &LVCDama};
+    for (int i = 0; i < 5; ++i) {
+        *whiteCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 59, countTops[i], Qt::white);
+        *blackCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 139, countTops[i], Qt::white);
+        (*whiteCounts[i])->setMinimumWidth(18);
+        (*blackCounts[i])->setMinimumWidth(18);
+    }
+
+    RGPostaveni = new TkRadioGroup(PGMnu);
+    RGPostaveni->setGeometry(3, 284, 152, 58);
+    RGPostaveni->AddItem(QStringLiteral("Bílý dole"));
+    RGPostaveni->AddItem(QStringLiteral("Černý dole"));
+    RGPostaveni->AddItem(QStringLiteral("Hráč na tahu dole"));
+    RGPostaveni->SetItemIndex(0);
+
+    // The form placed this label inside the radio group, where it was covered;
+    // it sits just below the group instead.
+    LPolicko = MakeLabel(PGMnu, QString(), 65, 342, QColor(0, 255, 0));
+    QFont squareFont = LPolicko->font();
+    squareFont.setBold(true);
+    LPolicko->setFont(squareFont);
+    LPolicko->setMinimumWidth(40);
+
+    BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 3, 355, 152, 25);
+    BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 2, 380, 151, 25);
+    BDT->hide();
+    BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), 3, 381, 152, 25);
+    BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 3, 407, 152, 25);
+    Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, 150, 24);
+    Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 3, 527, 152, 25);
+
+    connect(Panel1, &TkPanel::Resized, this, [this] {
+        PGMnu->setGeometry(Panel1->width() - PGMnu->width(), 0, PGMnu->width(), Panel1->height());
+    });
+
+    // --- Menu screen, above the board screen.
+    PMenu = new TkPanel(client);
+    PMenu->setObjectName(QStringLiteral("PMenu"));
+    PMenu->SetColor(Qt::black);
+    PMenu->setStyleSheet(QString::fromLatin1(MenuStyle));
+
+    Image1 = new TkImage(PMenu);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->Stretch = true;
+    QImage background(QStringLiteral(":/menu/MenuBackground.jpg"));
+    if (background.isNull()) {
+        // Built without the menu picture: a plain dark backdrop.
+        background = QImage(580, 523, QImage::Format_RGB32);
+        background.fill(QColor(24, 18, 12));
+    }
+    Image1->SetImage(background);
+
+    CBJazyk = new QComboBox(PMenu);
+    CBJazyk->setEditable(true);
+    CBJazyk->setInsertPolicy(QComboBox::NoInsert);
+    CBJazyk->setCompleter(nullptr);
+    CBJazyk->move(8, 8);
+    CBJazyk->resize(97, CBJazyk->sizeHint().height());
+
+    Label4 = MakeLabel(PMenu, QStringLiteral("Vlastní barva polí:"), 48, 72, Qt::yellow);
+    Shape1 = new TkShape(TkShape::TShapeType::Square, PMenu);
+    Shape1->setGeometry(96, 128, 65, 65);
+    Shape1->SetBrushColor(CDBila.Color);
+    Shape2 = new TkShape(TkShape::TShapeType::Square, PMenu);
+    Shape2->setGeometry(56, 88, 65, 65);
+    Shape2->SetBrushColor(CDCerna.Color);
+    Shape7 = new TkShape(TkShape::TShapeType::Circle, PMenu);
+    Shape7->setGeometry(128, 88, 33, 33);
+    Shape7->SetBrushColor(CDSel.Color);
+    for (TkShape* shape : {Shape1, Shape2, Shape7}) shape->setCursor(Qt::PointingHandCursor);
+
+    CBAnimate = new QCheckBox(QStringLiteral("Animate"), PMenu);
+    CBAnimate->setGeometry(64, 203, 97, 17);
+    CBAnimate->setChecked(true);
+    CBAnimate->setAutoFillBackground(true);
+    CBAnimate->setStyleSheet(QStringLiteral("QCheckBox { color: black; background-color: white; padding-left: 2px; }"));
+
+    Button13 = MakeButton(PMenu, QStringLiteral("Hra s počítačem"), 0, 0, 222, 28);
+    Button2 = MakeButton(PMenu, QStringLiteral("Dva hráči"), 0, 0, 222, 28);
+    Button4 = MakeButton(PMenu, QStringLiteral("Přehrát hru"), 0, 0, 222, 28);
+    Button8 = MakeButton(PMenu, QStringLiteral("Pravidla"), 0, 0, 222, 28);
+    QFont menuFont = Button2->font();
+    menuFont.setPixelSize(14);
+    for (TkButton* button : {Button13, Button2, Button4, Button8}) button->setFont(menuFont);
+
+    Label2 = MakeLabel(PMenu, QStringLiteral("Vyberte záznam hry:"), 0, 0, Qt::yellow);
+    Label2->hide();
+    LBGames = new TkListBox(PMenu);
+    LBGames->resize(145, 313);
+    LBGames->hide();
+
+    Label12 = MakeLabel(PMenu, QStringLiteral("Vyberte svoji stranu"), 368, 0, Qt::black);
+    Label12->setAutoFillBackground(true);
+    QPalette sidePal = Label12->palette();
+    sidePal.setColor(QPalette::Window, IntToColour(16759214));
+    Label12->setPalette(sidePal);
+    Label12->hide();
+    Image5 = MakeImage(PMenu, 0, 0, 105, 105);
+    Image5->hide();
+    Image7 = MakeImage(PMenu, 0, 0, 105, 105);
+    Image7->hide();
+
+    auto whiteOnBlack = [](QLabel* label) {
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        p.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(p);
+    };
+    Label14 = MakeLabel(PMenu, QString(), 312, 0, Qt::white);
+    whiteOnBlack(Label14);
+    Label14->hide();
+    CSpinEdit1 = new TCSpinEdit(PMenu);
+    CSpinEdit1->SetRange(1, 32);
+    CSpinEdit1->SetValue(12);
+    CSpinEdit1->resize(121, 22);
+    CSpinEdit1->hide();
+    Label15 = MakeLabel(PMenu, QString(), 312, 0, Qt::white);
+    whiteOnBlack(Label15);
+    Label15->hide();
+    CSpinEdit2 = new TCSpinEdit(PMenu);
+    CSpinEdit2->SetRange(0, 999999);
+    CSpinEdit2->SetValue(7);
+    CSpinEdit2->resize(121, 22);
+    CSpinEdit2->hide();
+
+    Verze = MakeLabel(PMenu, QStringLiteral("1.0.0"), 0, 0, Qt::yellow);
+    QFont versionFont = Verze->font();
+    versionFont.setPixelSize(16);
+    Verze->setFont(versionFont);
+    Verze->adjustSize();
+
+    Button16 = MakeButton(PMenu, QStringLiteral("Stáhnout novou verzi"), 0, 3, 171, 20);
+    Button15 = MakeButton(PMenu, QStringLiteral("Webové stránky"), 0, 32, 171, 20);
+
+    Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — rules, pictures and programming by the Tarnvik team"),
+                        PMenu);
+    Label3->setGeometry(168, 46, 564, 31);
+    QFont creditsFont(QStringLiteral("Palatino Linotype"));
+    creditsFont.setStyleHint(QFont::Serif);
+    creditsFont.setPixelSize(23);
+    creditsFont.setBold(true);
+    Label3->setFont(creditsFont);
+    QPalette creditsPal = Label3->palette();
+    creditsPal.setColor(QPalette::WindowText, Qt::yellow);
+    Label3->setPalette(creditsPal);
+    Label3->hide();
+
+    // The dark square is drawn over the top-left corner of the light one.
+    Shape2->raise();
+
+    Anim = new TkTimer(this);
+    Anim->setInterval(40);
+
+    PMenu->raise();
+}
+
+void TForm1::LoadPictures() {
+    for (int i = 0; i < 20; ++i) {
+        PiecePictures[i].LoadFromFile(DataPath(QStringLiteral("Pics/%1.bmp").arg(i)));
+        PiecePictures[i].SetTransparent(true);
+    }
+    const std::pair<TkImage*, int> controls[] = {
+        {IVBPesec, 0}, {IVBKun, 1},  {IVBStrel, 2},  {IVBVez, 3},  {IVBDama, 4},  {Image5, 5},
+        {IVCPesec, 10}, {IVCKun, 11}, {IVCStrel, 12}, {IVCVez, 13}, {IVCDama, 14}, {Image7, 15},
+    };
+    for (const auto& [control, picture] : controls) control->SetPicture(PiecePictures[picture]);
+    BoardBackground.LoadFromFile(DataPath(QStringLiteral("Pics/BackG.bmp")));
+}
+
+void TForm1::ConnectEvents() {
+    // Menu screen.
+    connect(PMenu, &TkPanel::Resized, this, [this] {
+        Image1->setGeometry(PMenu->rect());
+        Guarded([this] { PMenuResize(); });
+    });
+    connect(CBJazyk, &QComboBox::editTextChanged, this, [this] { Guarded([this] { CBJazykChange(); }); });
+    connect(Shape1, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape1MouseDown(); }); });
+    connect(Shape2, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape2MouseDown(); }); });
+    connect(Shape7, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape7MouseDown(); }); });
+    connect(Button13, &QPushButton::clicked, this, [this] { Guarded([this] { Button13Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Guarded([this] { Button8Click(); }); });
+    connect(Button8, &TkButton::MouseDown, this, [this](Qt::MouseButton button, int, int) {
+        Guarded([this, button] { Button8MouseDown(button); });
+    });
+    connect(Button15, &QPushButton::clicked, this, [this] { Guarded([this] { Button15Click(); }); });
+    connect(Button16, &QPushButton::clicked, this, [this] { Guarded([this] { Button16Click(); }); });
+    connect(LBGames, &TkListBox::MouseUp, this, [this](Qt::MouseButton button, int x, int y) {
+        Guarded([=, this] { LBGamesMouseUp(button, x, y); });
+    });
+    for (TkImage* side : {Image5, Image7})
+        connect(side, &TkImage::Click, this,
+                [this](TkImage* picture) { Guarded([=, this] { Image7Click(picture); }); });
+
+    // Board screen.
+    connect(Panel1, &TkPanel::Resized, this, [this] { Guarded([this] { Panel1Resize(); }); });
+    connect(Panel1, &TkPanel::MouseMove, this,
+            [this](int x, int y) { Guarded([=, this] { Panel1MouseMove(x, y); }); });
+    // The paint box reports in its own coordinates; the handler expects Panel1's.
+    connect(PB, &TkPaintBox::MouseMove, this, [this](int x, int y) {
+        Guarded([=, this] { Panel1MouseMove(x + PB->x(), y + PB->y()); });
+    });
+    connect(PB, &TkPaintBox::MouseDown, this, [this](Qt::MouseButton button, int x, int y) {
+        Guarded([=, this] { ChessMouseDown(button, x, y); });
+    });
+    PB->OnPaint = [this](QPainter& painter) { Guarded([&, this] { PBPaint(painter); }); };
+    for (TkImage* reserve : {IVBPesec, IVBKun, IVBStrel, IVBVez, IVBDama, IVCPesec, IVCKun,
+                             IVCStrel, IVCVez, IVCDama})
+        connect(reserve, &TkImage::Click, this,
+                [this](TkImage* picture) { Guarded([=, this] { IVBPeseClick(picture); }); });
+    connect(RGPostaveni, &TkRadioGroup::Click, this, [this] { Guarded([this] { RGPostaveniClick(); }); });
+    connect(BNavrat, &QPushButton::clicked, this, [this] { Guarded([this] { BNavratClick(); }); });
+    connect(BDT, &QPushButton::clicked, this, [this] { Guarded([this] { BDTClick(); }); });
+    connect(BVzdat, &QPushButton::clicked, this, [this] { Guarded([this] { BVzdatClick(); }); });
+    connect(BRemis, &QPushButton::clicked, this, [this] { Guarded([this] { BRemisClick(); }); });
+    connect(Button14, &QPushButton::clicked, this, [this] { Guarded([this] { Button14Click(); }); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Guarded([this] { Button9Click(Button9); }); });
+    connect(Button9, &TkButton::MouseDown, this, [this](Qt::MouseButton button, int, int) {
+        Guarded([=, this] { Button9MouseDown(button); });
+    });
+    connect(Anim, &QTimer::timeout, this, [this] { Guarded([this] { AnimTimer(); }); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+}  // namespace tarnvik

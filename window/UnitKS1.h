@@ -1,0 +1,253 @@
+// The main window: the menu screen PMenu above the board screen Panel1, the one
+// engine, the pictures, the language texts and the game records.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "ByteStream.h"
+#include "Controls.h"
+#include "Dialogs.h"
+#include "Picture.h"
+#include "SpinEdit.h"
+#include "Tchs.h"
+#include "TextLines.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPainter;
+
+namespace tarnvik {
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the whole window state from the data in programFolder (Tarnvik.ini,
+    // Docs/, Pics/, Replays/). Raises TkError when a start-up file is missing or
+    // malformed; the window is then never shown. dialogs is the seam for every
+    // blocking dialog and the clock; the window does not own it.
+    explicit TForm1(const QString& programFolder = ExeFolderPath(),
+                    TkDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    static QString ExeFolderPath();
+
+    // The two web addresses opened by Button15 and Button16.
+    static const QString WebsiteAddress;
+    static const QString DownloadAddress;
+    // Size of the window when not maximised.
+    static constexpr int FormWidth = 834;
+    static constexpr int FormHeight = 652;
+
+    // --- Controls: menu screen ---------------------------------------------
+    TkPanel* PMenu = nullptr;
+    TkImage* Image1 = nullptr;
+    QComboBox* CBJazyk = nullptr;
+    QLabel* Label4 = nullptr;
+    TkShape* Shape1 = nullptr;
+    TkShape* Shape2 = nullptr;
+    TkShape* Shape7 = nullptr;
+    QCheckBox* CBAnimate = nullptr;
+    TkButton* Button13 = nullptr;
+    TkButton* Button2 = nullptr;
+    TkButton* Button4 = nullptr;
+    TkButton* Button8 = nullptr;
+    QLabel* Label2 = nullptr;
+    TkListBox* LBGames = nullptr;
+    QLabel* Label12 = nullptr;
+    TkImage* Image5 = nullptr;
+    TkImage* Image7 = nullptr;
+    QLabel* Label14 = nullptr;
+    TCSpinEdit* CSpinEdit1 = nullptr;
+    QLabel* Label15 = nullptr;
+    TCSpinEdit* CSpinEdit2 = nullptr;
+    QLabel* Verze = nullptr;
+    TkButton* Button16 = nullptr;
+    TkButton* Button15 = nullptr;
+    QLabel* Label3 = nullptr;
+
+    // --- Controls: board screen --------------------------------------------
+    TkPanel* Panel1 = nullptr;
+    TkPaintBox* PB = nullptr;
+    TkPanel* PGMnu = nullptr;
+    QLabel* LInf = nullptr;
+    QLabel* Label1 = nullptr;
+    TkImage* IVBPesec = nullptr;
+    TkImage* IVBKun = nullptr;
+    TkImage* IVBStrel = nullptr;
+    TkImage* IVBVez = nullptr;
+    TkImage* IVBDama = nullptr;
+    TkImage* IVCPesec = nullptr;
+    TkImage* IVCKun = nullptr;
+    TkImage* IVCStrel = nullptr;
+    TkImage* IVCVez = nullptr;
+    TkImage* IVCDama = nullptr;
+    QLabel* LVBPesec = nullptr;
+    QLabel* LVBKun = nullptr;
+    QLabel* LVBStrel = nullptr;
+    QLabel* LVBVez = nullptr;
+    QLabel* LVBDama = nullptr;
+    QLabel* LVCPesec = nullptr;
+    QLabel* LVCKun = nullptr;
+    QLabel* LVCStrel = nullptr;
+    QLabel* LVCVez = nullptr;
+    QLabel* LVCDama = nullptr;
+    TkRadioGroup* RGPostaveni = nullptr;
+    QLabel* LPolicko = nullptr;
+    TkButton* BNavrat = nullptr;
+    TkButton* BDT = nullptr;
+    TkButton* BVzdat = nullptr;
+    TkButton* BRemis = nullptr;
+    TkButton* Button14 = nullptr;
+    TkButton* Button9 = nullptr;
+
+    // The move animation timer (40 ms); Tag holds the tick count at its start.
+    TkTimer* Anim = nullptr;
+
+    // The colour dialogs: dark squares, light squares, selection marks.
+    TkColourDialog CDCerna{QColor(0, 0, 0)};
+    TkColourDialog CDBila{QColor(255, 255, 255)};
+    TkColourDialog CDSel{QColor(0, 255, 0)};
+
+    // --- Owned objects -------------------------------------------------------
+    std::unique_ptr<TCBoard> Engine;
+    TkByteStream GameRecord;
+    // The record being replayed; none in a live game.
+    std::unique_ptr<TkByteStream> ReplayStream;
+    // The board view's off-screen picture, 24 bits a pixel.
+    QImage BoardBuffer;
+    TTextLines UiTexts;
+    TTextLines LanguageList;
+    std::array<TkPicture, 20> PiecePictures;
+    TkPicture BoardBackground;
+
+    // --- Play state ----------------------------------------------------------
+    int SelectedSquare = -1;
+    int LastMoveFrom = -1;
+    int LastMoveTo = -1;
+    std::uint8_t DropChoice = 100;
+    bool GameOver = false;
+    bool VsComputer = false;
+    bool ComputerPlaysWhite = false;
+    // Settings line 3: Button9 is offered in two-player games.
+    bool ComputerMoveButtonShown = false;
+    // Settings line 4: read at start-up and written back unchanged.
+    int SettingsLine4 = 0;
+    // Index into LanguageList of the language file loaded last; -1 before any.
+    int AppliedLanguage = -1;
+
+    // --- Services --------------------------------------------------------------
+    TkDialogs& Dialogs() { return *dialogs_; }
+    // The program folder, and a path inside it ("Docs/index.dat").
+    const QString& ProgramFolder() const { return programFolder_; }
+    QString DataPath(const QString& relative) const;
+    // Shows an error raised inside an event in a message box; the program goes on.
+    void ReportError(const std::exception& error);
+    // Calls an event handler; an error it raises stops it and is shown in a box.
+    template <class F>
+    void Guarded(F&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            ReportError(error);
+        }
+    }
+    // The UI text line n of the current language; raises ListIndex when missing.
+    const QString& UiText(int n) const { return UiTexts.At(n); }
+
+    // --- Game flow -------------------------------------------------------------
+    void StartGame();
+    void Button2Click();
+    void Button13Click();
+    void Image7Click(TkImage* picture);
+    void ChessMouseDown(Qt::MouseButton button, int x, int y);
+    void IVBPeseClick(TkImage* picture);
+    void AfterMove();
+    void AnimationFinished();
+    // sender is null for the program's own calls.
+    void Button9Click(QObject* sender);
+    void Button9MouseDown(Qt::MouseButton button);
+    void BVzdatClick();
+    void BRemisClick();
+    void EndByResignation();
+    void EndInDraw();
+    void Button14Click();
+    void FinishGame(int sideToMove, bool draw);
+    void ResetPlayState();
+
+    // --- Board view ------------------------------------------------------------
+    void Chess1Paint();
+    void DrawBoard();
+    void DrawPieces();
+    bool BoardTurned() const;
+    QPoint SquareOrigin(int square) const;
+    int SquareAtPoint(int x, int y) const;
+    void Panel1MouseMove(int x, int y);
+    void AnimTimer();
+    void RGPostaveniClick();
+    void Panel1Resize();
+    // Paint event of PB: shows BoardBuffer.
+    void PBPaint(QPainter& painter);
+
+    // --- Replay ----------------------------------------------------------------
+    void Button4Click();
+    void LBGamesMouseUp(Qt::MouseButton button, int x, int y);
+    void BDTClick();
+    void ReplayStep(TkByteStream& stream);
+
+    // --- Menu ------------------------------------------------------------------
+    void PMenuResize();
+    void BNavratClick();
+    void Button8Click();
+    void Button8MouseDown(Qt::MouseButton button);
+    void Button15Click();
+    void Button16Click();
+    void Shape1MouseDown();
+    void Shape2MouseDown();
+    void Shape7MouseDown();
+
+    // --- Settings and close ------------------------------------------------------
+    // Writes the settings back and releases the window's objects; runs once.
+    void FormClose();
+    // The seven settings values as written at close (six when line6 is null).
+    QStringList SettingsLinesToWrite(const QString* line6) const;
+
+    // --- Localisation ----------------------------------------------------------
+    void CBJazykChange();
+    // Index of the first entry of CBJazyk equal to its text ignoring case, or -1.
+    int CurrentLanguageIndex() const;
+    // The same, raising ListIndex when the text names no language.
+    int RequireCurrentLanguage() const;
+    // Raises TkError when a language file name would leave the Docs folder.
+    static void CheckDocsFileName(const QString& name);
+    static QString ExtractField(const QString& text, const QString& delimiters, int n);
+    static int CountFields(const QString& text, const QString& delimiters);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectEvents();
+    // Reads the settings file and applies lines 0, 1, 3, 4 and 5.
+    void ReadSettings(TTextLines& settings);
+    // Settings line 2, the language index.
+    int ReadLanguageSetting(const TTextLines& settings) const;
+    // Docs/index.dat into LanguageList and the entries of CBJazyk.
+    void LoadLanguageList();
+    // The 20 piece pictures, the twelve picture controls and the background.
+    void LoadPictures();
+    QString programFolder_;
+    std::unique_ptr<TkDialogs> ownDialogs_;
+    TkDialogs* dialogs_ = nullptr;
+    bool closed_ = false;
+};
+
+}  // namespace tarnvik
