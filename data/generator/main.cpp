@@ -2,11 +2,15 @@
 //   --pics DIR      the piece pictures 0.bmp..19.bmp and BackG.bmp
 //   --menu FILE     the main menu's background (JPEG, or any format by suffix)
 //   --preview FILE  a sheet of all pieces on light, dark and black ground (PNG)
+//   --svg FILE      the piece outlines as SVG symbols, for the guides' diagrams
 #include "MenuBackground.h"
 #include "PiecePictures.h"
 
+#include "PieceShapes.h"
+
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -31,6 +35,49 @@ bool WritePics(const QString& dir)
     return SaveBmp24(DrawBoardBackground(), back) || Fail(back);
 }
 
+QString SvgPathData(const QPainterPath& path)
+{
+    QString d;
+    const auto num = [](double v) { return QString::number(v, 'f', 1); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            d += "M" + num(e.x) + " " + num(e.y);
+        } else if (e.isLineTo()) {
+            d += "L" + num(e.x) + " " + num(e.y);
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " +
+                 num(end.y);
+            i += 2;
+        }
+    }
+    return d;
+}
+
+// Symbols s0..s5 (pawn..king) and "badge", in a 100 x 100 box. They carry no
+// colours: the body takes fill and stroke from the <use>, the inner lines the
+// custom property --detail.
+bool WriteSvgSymbols(const QString& file)
+{
+    QString out;
+    for (int kind = 0; kind < 6; ++kind) {
+        const PieceShape shape = MakePieceShape(kind);
+        out += QString("<symbol id=\"s%1\" viewBox=\"0 0 100 100\">").arg(kind);
+        out += "<path stroke-width=\"4\" stroke-linejoin=\"round\" d=\"" + SvgPathData(shape.Body) + "\"/>";
+        QPainterPath details;
+        for (const QPainterPath& d : shape.Details)
+            details.addPath(d);
+        out += "<path fill=\"none\" style=\"stroke:var(--detail)\" stroke-width=\"2.4\" stroke-linecap=\"round\" d=\"" +
+               SvgPathData(details) + "\"/></symbol>\n";
+    }
+    out += "<symbol id=\"badge\" viewBox=\"0 0 100 100\"><path fill=\"#facc3c\" stroke-width=\"3\" d=\"" +
+           SvgPathData(PromotionDisc()) + "\"/><path fill=\"#aa101a\" stroke=\"none\" d=\"" +
+           SvgPathData(PromotionStar()) + "\"/></symbol>\n";
+    QFile f(file);
+    return (f.open(QIODevice::WriteOnly) && f.write(out.toUtf8()) > 0) || Fail(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,9 +94,12 @@ int main(int argc, char** argv)
     const QCommandLineOption previewOpt("preview", "Write a preview sheet of the pieces to <file>.", "file");
     parser.addOption(picsOpt);
     parser.addOption(menuOpt);
+    const QCommandLineOption svgOpt("svg", "Write the piece outlines as SVG symbols to <file>.", "file");
     parser.addOption(previewOpt);
+    parser.addOption(svgOpt);
     parser.process(app);
-    if (!parser.isSet(picsOpt) && !parser.isSet(menuOpt) && !parser.isSet(previewOpt))
+    if (!parser.isSet(picsOpt) && !parser.isSet(menuOpt) && !parser.isSet(previewOpt) &&
+        !parser.isSet(svgOpt))
         parser.showHelp(1);
 
     bool ok = true;
@@ -63,5 +113,7 @@ int main(int argc, char** argv)
         const QString file = parser.value(previewOpt);
         ok = (DrawPreviewSheet().save(file) || Fail(file)) && ok;
     }
+    if (parser.isSet(svgOpt))
+        ok = WriteSvgSymbols(parser.value(svgOpt)) && ok;
     return ok ? 0 : 1;
 }
