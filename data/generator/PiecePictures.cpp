@@ -150,7 +150,7 @@ QImage DrawPreviewSheet()
 
     const int big = 120, small = 50;
     const int width = 10 * big + 20;
-    const int height = 3 * (2 * big + 30) + 4 * (small + 10) + 2 * (small + 10) + 60;
+    const int height = 3 * (2 * big + 2 * small + 40) + 3 * small + 40;
     QImage sheet(width, height, QImage::Format_RGB32);
     sheet.fill(QColor(40, 40, 40));
     QPainter p(&sheet);
@@ -185,6 +185,10 @@ QImage DrawPreviewSheet()
     for (int k = 0; k < 20; ++k) {
         p.drawImage(QRect(10 + k * small, y, small, small), pics[k]);
     }
+    // The same without smoothing, as a board drawn with plain scaling shows it.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (int k = 0; k < 20; ++k)
+        p.drawImage(QRect(10 + k * small, y + small, small, small), pics[k]);
     p.end();
     return sheet.copy(0, 0, width, y + 2 * small);
 }
