@@ -72,7 +72,7 @@ TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
             EXPECT_NE(texts[n], "-") << "line " << n << " is a placeholder";
         }
         // Texts that are followed by a number or a name end in a blank.
-        for (int n : {17, 19})
+        for (int n : {17, 18, 19})
             EXPECT_TRUE(texts[n].endsWith(' ')) << "line " << n;
         EXPECT_NE(texts[15], texts[16]);
 
