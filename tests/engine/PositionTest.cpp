@@ -1,0 +1,135 @@
+// Construction, start position, keys, hash and the generator.
+#include <ctime>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+
+namespace {
+
+// The generator written out again: state * 22695477 + 1, draws of 15 bits.
+struct Lcg {
+    std::uint32_t State;
+    explicit Lcg(std::uint32_t seed) : State(seed) { Next(); }
+    std::uint32_t Next() {
+        State = State * 22695477u + 1u;
+        return (State >> 16) & 32767u;
+    }
+    std::uint32_t Key() {
+        std::uint32_t key = 0;
+        for (int k = 0; k < 32; ++k) key ^= Next() << k;
+        return key;
+    }
+};
+
+}  // namespace
+
+TEST(Position, KeysComeFromSeedZeroInSpecifiedNesting) {
+    auto b = MakeBoard();
+    Lcg lcg(0);
+    for (int colour = 0; colour < 2; ++colour)
+        for (int kind = 0; kind < 10; ++kind)
+            for (int sq = 0; sq < 64; ++sq)
+                ASSERT_EQ(b->ZobristPiece[colour][kind][sq], lcg.Key()) << colour << " " << kind << " " << sq;
+    EXPECT_EQ(b->ZobristSide, lcg.Key());
+    // Two boards share every key.
+    auto other = MakeBoard();
+    EXPECT_EQ(std::memcmp(b->ZobristPiece, other->ZobristPiece, sizeof b->ZobristPiece), 0);
+    EXPECT_EQ(b->Hash, other->Hash);
+}
+
+TEST(Position, ConstructorReseedsFromTheClockInSeconds) {
+    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+    auto b = MakeBoard();
+    const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+    bool matched = false;
+    for (std::uint32_t t = before; t <= after; ++t) matched = matched || Lcg(t).State == b->RandomState;
+    EXPECT_TRUE(matched);
+}
+
+TEST(Position, GeneratorSeedingAndDraws) {
+    auto b = MakeBoard();
+    for (std::uint32_t seed : {0u, 1u, 12345u, 0xffffffffu}) {
+        b->SeedRandom(seed);
+        EXPECT_EQ(b->RandomState, seed * 22695477u + 1u);
+        Lcg lcg(seed);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(b->NextRandom(), lcg.Next());
+        EXPECT_EQ(b->RandomKey(), lcg.Key());
+    }
+    b->SeedRandom(0);
+    // Seeding draws once (state 1); the next draw is (22695477 + 1) >> 16.
+    EXPECT_EQ(b->NextRandom(), 346u);
+}
+
+TEST(Position, FieldsOutsideThePositionStartAtZero) {
+    auto b = MakeBoard();
+    for (const auto& row : b->HistoryScore)
+        for (std::int32_t v : row) ASSERT_EQ(v, 0);
+    EXPECT_EQ(b->StopRequested, 0);
+    EXPECT_EQ(b->TimeBudgetMs, 0);
+    EXPECT_EQ(b->MaxDepth, 0);
+    EXPECT_EQ(b->NodeCount, 0);
+    EXPECT_EQ(b->UndoStack[0].Hash, 0u);
+    EXPECT_EQ(b->FirstMove[0], 0u);
+}
+
+TEST(Position, NewGameSetsUpTheStartPosition) {
+    auto b = MakeBoard();
+    EXPECT_EQ(PositionString(*b), StartPosition);
+    EXPECT_EQ(b->Side, White);
+    EXPECT_EQ(b->XSide, Black);
+    EXPECT_EQ(b->UndoCount, 0);
+    EXPECT_EQ(b->QuietPlies, 0);
+    EXPECT_EQ(b->Ply, 0u);
+    EXPECT_TRUE(b->BoardIsOk());
+    // Half-turn symmetry: square s and 63 - s hold the same kind in opposite colours.
+    for (int sq = 0; sq < 64; ++sq) {
+        EXPECT_EQ(b->Kind[sq], b->Kind[63 - sq]);
+        if (b->Colour[sq] != Empty) {
+            EXPECT_EQ(b->Colour[sq], b->Colour[63 - sq] ^ 1);
+        }
+    }
+    // NewGame after play restores it, reserves included, and keeps the history.
+    b->HistoryScore[1][2] = 7;
+    ASSERT_TRUE(b->PlayUserMove(Sq("e3"), Sq("e4"), AnyPiece));
+    ASSERT_TRUE(b->PlayUserMove(Sq("e6"), Sq("e5"), AnyPiece));
+    ASSERT_TRUE(b->PlayUserMove(Sq("e4"), Sq("e5"), AnyPiece));
+    b->NewGame();
+    EXPECT_EQ(PositionString(*b), StartPosition);
+    EXPECT_EQ(b->UndoCount, 0);
+    EXPECT_EQ(b->RootMoveCount(), 25);
+    EXPECT_EQ(b->HistoryScore[1][2], 7);
+}
+
+TEST(Position, TwentyFiveStartMovesInOrderWithScores) {
+    auto b = MakeBoard();
+    const std::vector<std::string> expected = {
+        "a3a4:0", "b3b4:0", "c3c4:0", "d3d4:0", "e3e4:0", "f3f4:0", "g3g4:0", "h3h4:0", "b2a1:0",
+        "g2f2:0", "g2e2:0", "g2d2:0", "g2c2:0", "g2h2:0", "b1a1:0", "c1c2:0", "c1d2:0", "d1c2:0",
+        "d1d2:0", "d1e2:0", "e1e2:0", "e1f2:0", "e1d2:0", "f1e2:0", "g1h1:0"};
+    EXPECT_EQ(SliceStrings(*b, true), expected);
+    // Quiet moves are scored by the history table.
+    b->HistoryScore[Sq("g2")][Sq("c2")] = 555;
+    b->HistoryScore[Sq("a3")][Sq("a4")] = -3;
+    b->GenerateMoves(false);
+    EXPECT_EQ(FindListed(*b, "g2c2")->Score, 555);
+    EXPECT_EQ(FindListed(*b, "a3a4")->Score, -3);
+}
+
+TEST(Position, HashCoversBoardAndSideButNotReserves) {
+    auto b = MakeBoard();
+    // The start hash written out from the keys.
+    std::uint32_t expected = 0;
+    for (int sq = 0; sq < 64; ++sq)
+        if (b->Colour[sq] != Empty) expected ^= b->ZobristPiece[b->Colour[sq]][b->Kind[sq]][sq];
+    EXPECT_EQ(b->Hash, expected);
+
+    auto withHands = MakeBoard("1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w PPNbq");
+    EXPECT_EQ(withHands->Hash, b->Hash);
+    auto blackToMove = MakeBoard("1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 b -");
+    EXPECT_EQ(blackToMove->Hash, b->Hash ^ b->ZobristSide);
+    // A promoted piece hashes as its own kind.
+    auto pawn = MakeBoard("4k3/8/P7/8/8/8/8/4K3 w -");
+    auto promoted = MakeBoard("4k3/8/G7/8/8/8/8/4K3 w -");
+    EXPECT_NE(pawn->Hash, promoted->Hash);
+}
