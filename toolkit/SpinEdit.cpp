@@ -27,6 +27,10 @@ void TCSpinEdit::SetValue(int value) {
     lineEdit()->setText(QString::number(std::clamp(value, min_, max_)));
 }
 
+QString TCSpinEdit::Text() const { return lineEdit()->text(); }
+
+void TCSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+
 void TCSpinEdit::stepBy(int steps) {
     SetValue(static_cast<int>(std::clamp<long long>(static_cast<long long>(Value()) + steps, min_, max_)));
     lineEdit()->selectAll();

@@ -18,6 +18,9 @@ public:
     // a whole number reads as the minimum.
     int Value() const;
     void SetValue(int value);
+    // The field's text as typed.
+    QString Text() const;
+    void SetText(const QString& text);
 
     void stepBy(int steps) override;
 

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Controls.h"
+#include "ScriptedDialogs.h"
+#include "SpinEdit.h"
+#include "System.h"
+
+using namespace tarnvik;
+
+TEST(SpinEdit, ReadsTextWithinTheRange) {
+    TCSpinEdit edit;
+    edit.SetRange(1, 32);
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"12", 12}, {"1", 1}, {"32", 32}, {"40", 32}, {"0", 1}, {"-5", 1},
+                 {"abc", 1}, {"", 1},  {"7x", 1},  {" 9 ", 9}};
+    for (const Case& c : cases) {
+        edit.SetText(c.text);
+        EXPECT_EQ(edit.Value(), c.value) << c.text;
+    }
+}
+
+TEST(SpinEdit, StepsStayInTheRange) {
+    TCSpinEdit edit;
+    edit.SetRange(0, 3);
+    edit.SetValue(2);
+    edit.stepBy(1);
+    EXPECT_EQ(edit.Value(), 3);
+    edit.stepBy(1);
+    EXPECT_EQ(edit.Value(), 3);
+    edit.stepBy(-10);
+    EXPECT_EQ(edit.Value(), 0);
+    edit.SetText("junk");
+    edit.stepBy(1);  // from the minimum
+    EXPECT_EQ(edit.Value(), 1);
+    edit.SetValue(99);
+    EXPECT_EQ(edit.Text(), "3");
+}
+
+TEST(Controls, ButtonTellsMouseButtonsApart) {
+    TkButton button;
+    button.resize(50, 20);
+    QSignalSpy down(&button, &TkButton::MouseDown);
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::RightButton);
+    QTest::mouseClick(&button, Qt::MiddleButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(down.count(), 3);
+    EXPECT_EQ(down[0][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(down[1][0].value<Qt::MouseButton>(), Qt::MiddleButton);
+    EXPECT_EQ(down[2][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);  // only the left button clicks
+}
+
+TEST(Controls, RadioGroupItemsAndIndex) {
+    TkRadioGroup group;
+    QSignalSpy click(&group, &TkRadioGroup::Click);
+    for (const char* item : {"a", "b", "c"}) group.AddItem(item);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(click.count(), 0);  // setting it is not a click
+    group.ClearItems();
+    EXPECT_EQ(group.ItemCount(), 0);
+    group.AddItem("x");
+    group.AddItem("y");
+    EXPECT_EQ(group.Item(1), "y");
+    group.SetItemIndex(0);
+    EXPECT_EQ(group.ItemIndex(), 0);
+}
+
+TEST(Controls, ListBoxItemIndexNeedsASelection) {
+    TkListBox list;
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.addItems({"game1", "game2"});
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.setCurrentRow(1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    list.clear();
+    EXPECT_EQ(list.ItemIndex(), -1);
+}
+
+TEST(Controls, ColourDialogKeepsItsColourWhenCancelled) {
+    test::ScriptedDialogs dialogs;
+    TkColourDialog dialog{QColor(0, 255, 0)};
+    dialogs.ColourAnswers = {std::nullopt, QColor(1, 2, 3)};
+    EXPECT_FALSE(dialog.Execute(dialogs));
+    EXPECT_EQ(dialog.Color, QColor(0, 255, 0));
+    EXPECT_TRUE(dialog.Execute(dialogs));
+    EXPECT_EQ(dialog.Color, QColor(1, 2, 3));
+    EXPECT_EQ(dialogs.ColourPresets, (std::vector<QColor>{QColor(0, 255, 0), QColor(0, 255, 0)}));
+}
+
+TEST(System, ColourIntegersHaveRedInTheLowestByte) {
+    EXPECT_EQ(ColourToInt(QColor(255, 255, 255)), 16777215);
+    EXPECT_EQ(ColourToInt(QColor(0, 255, 0)), 65280);
+    EXPECT_EQ(ColourToInt(QColor(1, 2, 3)), 1 + 2 * 256 + 3 * 65536);
+    EXPECT_EQ(IntToColour(16759214), QColor(174, 185, 255));
+}
+
+TEST(System, FindFilesMatchesThePatternIncludingHiddenNames) {
+    QTemporaryDir dir;
+    for (const char* name : {"game1.gam", ".gam", "notes.txt", "b.gam"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList found = FindFiles(dir.path(), "*.gam");
+    found.sort();
+    EXPECT_EQ(found, (QStringList{".gam", "b.gam", "game1.gam"}));
+    EXPECT_TRUE(FindFiles(dir.filePath("missing"), "*.gam").isEmpty());
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "TextLines.h"
+#include "TkError.h"
+#include "ProgramFolder.h"
+
+using namespace tarnvik;
+using tarnvik::test::TestProgramFolder;
+
+TEST(TextLines, SplitsAtEveryKindOfLineEnd) {
+    struct Case {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+        {"", {}},
+        {"\r\n", {""}},
+        {" x \r\n", {" x "}},  // blanks are kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TTextLines::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+}
+
+TEST(TextLines, LoadsAndSavesWithCrLf) {
+    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    folder.WriteBytes("mixed.txt", "one\rtwo\nčtyři\r\nlast");
+    TTextLines lines;
+    lines.LoadFromFile(folder.FilePath("mixed.txt"));
+    EXPECT_EQ(lines.Lines(), (QStringList{"one", "two", QStringLiteral("čtyři"), "last"}));
+
+    lines.SaveToFile(folder.FilePath("out.txt"));
+    EXPECT_EQ(folder.ReadBytes("out.txt"), QByteArray("one\r\ntwo\r\n") + QStringLiteral("čtyři").toUtf8() +
+                                               "\r\nlast\r\n");
+}
+
+TEST(TextLines, ErrorsNameTheFileAndTheIndex) {
+    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TTextLines lines({"kept"});
+    try {
+        lines.LoadFromFile(folder.FilePath("missing.txt"));
+        FAIL() << "no error";
+    } catch (const TkError& error) {
+        EXPECT_EQ(error.ErrorKind(), TkError::Kind::FileAccess);
+        EXPECT_TRUE(error.Message().contains("missing.txt")) << error.Message().toStdString();
+    }
+    EXPECT_EQ(lines.Lines(), QStringList{"kept"});  // a failed load changes nothing
+
+    try {
+        lines.At(3);
+        FAIL() << "no error";
+    } catch (const TkError& error) {
+        EXPECT_EQ(error.ErrorKind(), TkError::Kind::ListIndex);
+        EXPECT_TRUE(error.Message().contains("(3)")) << error.Message().toStdString();
+    }
+    EXPECT_THROW(lines.At(-1), TkError);
+}
+
+TEST(TextLines, SavingIntoAMissingFolderFailsAndNamesTheFile) {
+    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    try {
+        TTextLines({"x"}).SaveToFile(folder.FilePath("no/such/folder/file.txt"));
+        FAIL() << "no error";
+    } catch (const TkError& error) {
+        EXPECT_TRUE(error.Message().contains("file.txt"));
+    }
+}
+
+TEST(StrToInt, AcceptsOnlyDecimalIntegers) {
+    EXPECT_EQ(StrToInt("0"), 0);
+    EXPECT_EQ(StrToInt("-1"), -1);
+    EXPECT_EQ(StrToInt("+7"), 7);
+    EXPECT_EQ(StrToInt("16777215"), 16777215);
+    for (const char* bad : {"", " 1", "1 ", "1.0", "0x10", "abc", "-", "99999999999"}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const TkError& error) {
+            EXPECT_EQ(error.ErrorKind(), TkError::Kind::NotInteger);
+            EXPECT_TRUE(error.Message().contains(QString("'%1'").arg(bad)));
+        }
+    }
+}
