@@ -1,24 +1,260 @@
 // The board view: the board and pieces drawn into BoardBuffer, the move
 // animation, orientation, and the square under the pointer.
+#include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "UnitKS1.h"
 
 namespace tarnvik {
 
-void TForm1::Chess1Paint() {}
-void TForm1::DrawBoard() {}
-void TForm1::DrawPieces() {}
-bool TForm1::BoardTurned() const { return false; }
-QPoint TForm1::SquareOrigin(int) const { return QPoint(); }
-int TForm1::SquareAtPoint(int, int) const { return -1; }
-void TForm1::Panel1MouseMove(int, int) {}
-void TForm1::AnimTimer() {}
-void TForm1::RGPostaveniClick() {}
-void TForm1::Panel1Resize() {}
+namespace {
+
+// Width of the label strips right of and below the board.
+constexpr int LabelStrip = 20;
+// A paint box smaller than this in either direction is not painted.
+constexpr int MinPaintSize = 5;
+// Length of a move's slide in milliseconds.
+constexpr std::uint32_t SlideMs = 1000;
+
+const QColor LabelColour(0, 128, 0);
+// The frame round the picture while the side to move is in check.
+const QColor CheckFrameColour(0, 0, 0);
+
+// The squares of the long diagonal: together they meet every file and every row once.
+constexpr int LabelSquares[8] = {0, 9, 18, 27, 36, 45, 54, 63};
+
+}  // namespace
+
+int TForm1::BoardSpan() const { return PB->width() - LabelStrip; }
+
+QColor TForm1::PanelColour() const { return Panel1->palette().color(QPalette::Window); }
+
+bool TForm1::BoardTurned() const {
+    const int item = RGPostaveni->ItemIndex();
+    return item == 1 || (item == 2 && Engine->Side == Black);
+}
+
+QPoint TForm1::SquareOrigin(int square) const {
+    int column = square % 8;
+    int row = square / 8;
+    if (BoardTurned()) {
+        column = 7 - column;
+        row = 7 - row;
+    }
+    const double step = BoardSpan() * 0.125;
+    return QPoint(static_cast<int>(column * step), static_cast<int>(row * step));
+}
+
+int TForm1::SquareAtPoint(int x, int y) const {
+    // Points in the label strips, or on a paint box too small to hold a board,
+    // name no square.
+    const int span = BoardSpan();
+    if (span <= 0 || x < 0 || y < 0 || x >= span || y >= span) return -1;
+    int column = static_cast<int>(x * 8.0 / span);
+    int row = static_cast<int>(y * 8.0 / span);
+    column = std::clamp(column, 0, 7);
+    row = std::clamp(row, 0, 7);
+    if (BoardTurned()) {
+        column = 7 - column;
+        row = 7 - row;
+    }
+    return row * 8 + column;
+}
+
+void TForm1::Chess1Paint() {
+    if (PaintScene()) PB->update();
+}
+
+bool TForm1::PaintScene() {
+    // Step 1.
+    if (PB->width() < MinPaintSize || PB->height() < MinPaintSize) return false;
+    // Steps 2 and 3: the whole scene goes into the buffer, which PBPaint shows.
+    DrawBoard();
+    DrawPieces();
+    // Step 5. The reserve counters.
+    const std::pair<QLabel*, int> counters[] = {
+        {LVBPesec, Pawn}, {LVBKun, Knight}, {LVBStrel, Bishop}, {LVBVez, Rook}, {LVBDama, Queen},
+    };
+    const std::pair<QLabel*, int> blackCounters[] = {
+        {LVCPesec, Pawn}, {LVCKun, Knight}, {LVCStrel, Bishop}, {LVCVez, Rook}, {LVCDama, Queen},
+    };
+    for (const auto& [label, kind] : counters)
+        label->setText(QString::number(Engine->Reserve[White][kind]));
+    for (const auto& [label, kind] : blackCounters)
+        label->setText(QString::number(Engine->Reserve[Black][kind]));
+    // Step 6. The status line: move number and side to move.
+    LInf->setText(UiText(17) + QString::number(Engine->UndoCount / 2 + 1) + UiText(18) +
+                  (Engine->Side == Black ? UiText(16) : UiText(15)));
+    return true;
+}
+
+const QImage& TForm1::ScaledBackground(int span) {
+    const QImage& source = BoardBackground.Pixels();
+    if (scaledBackground_.size() != QSize(span, span) ||
+        scaledBackgroundKey_ != source.cacheKey()) {
+        scaledBackground_ = source.scaled(span, span, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+        scaledBackgroundKey_ = source.cacheKey();
+    }
+    return scaledBackground_;
+}
+
+const QImage& TForm1::ScaledPiece(int index, int size) {
+    const TkPicture& picture = PiecePictures[index];
+    ScaledPicture& cached = scaledPieces_[index];
+    const qint64 key = picture.Pixels().cacheKey();
+    if (cached.Image.size() != QSize(size, size) || cached.SourceKey != key) {
+        cached.Image = picture.Drawable()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                           .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        cached.SourceKey = key;
+    }
+    return cached.Image;
+}
+
+void TForm1::DrawBoard() {
+    const int S = BoardSpan();
+    const int q = S / 8;
+
+    // Step 1.
+    if (BoardBuffer.size() != PB->size() || BoardBuffer.format() != QImage::Format_RGB888)
+        BoardBuffer = QImage(PB->size(), QImage::Format_RGB888);
+    BoardBuffer.fill(PanelColour());
+    if (S <= 0) return;
+
+    QPainter painter(&BoardBuffer);
+
+    // Step 2. The recoloured background picture under the squares.
+    if (!BoardBackground.IsEmpty()) painter.drawImage(0, 0, ScaledBackground(S));
+
+    // Step 3. Bands in the dark-square colour: nine across (the last at the
+    // bottom edge), eight down (none at the right edge).
+    const QColor dark = CDCerna.Color;
+    for (int k = 0; k <= 8; ++k) painter.fillRect(QRect(0, S * k / 8 - 2, S, 4), dark);
+    for (int k = 0; k <= 7; ++k) painter.fillRect(QRect(S * k / 8 - 2, 0, 4, S), dark);
+
+    // Step 4. Five nested frames on the selected square, or on the target of
+    // the last move when nothing is selected.
+    const int marked = SelectedSquare != -1 ? SelectedSquare : LastMoveTo;
+    if (marked >= 0 && marked < 64) {
+        const QPoint origin = SquareOrigin(marked);
+        painter.setPen(QPen(CDSel.Color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        for (int k = 0; k <= 4; ++k) {
+            const int side = q - 16 * k;
+            if (side <= 2) break;
+            // The outline lies inside the square, as a 2-pixel pen on a
+            // rectangle whose right and bottom edges are exclusive.
+            painter.drawRect(QRectF(origin.x() + 8 * k + 1, origin.y() + 8 * k + 1, side - 2, side - 2));
+        }
+    }
+
+    // Step 5. Thin grid lines in the selection colour along the bands.
+    painter.setPen(QPen(CDSel.Color, 1));
+    for (int k = 0; k <= 8; ++k) {
+        const int at = S * k / 8 - 2;
+        painter.drawLine(0, at, S - 1, at);
+        painter.drawLine(at, 0, at, S - 1);
+    }
+
+    // Step 6. File letters below the board and row numbers to its right,
+    // following the orientation.
+    QFont font = painter.font();
+    font.setPointSize(12);
+    painter.setFont(font);
+    const QColor panel = PanelColour();
+    for (int square : LabelSquares) {
+        const QPoint origin = SquareOrigin(square);
+        const QString file(QChar('A' + square % 8));
+        const QString rank = QString::number(8 - square / 8);
+
+        const QRect fileBox(origin.x(), S, q, LabelStrip);
+        painter.fillRect(fileBox, panel);
+        painter.setPen(LabelColour);
+        painter.drawText(fileBox.translated(0, -2), Qt::AlignCenter, file);
+
+        const QRect rankBox(S, origin.y(), LabelStrip, q);
+        painter.fillRect(rankBox, panel);
+        painter.drawText(rankBox, Qt::AlignCenter, rank);
+    }
+
+    // Step 7. The frame round the whole picture while the side to move is in check.
+    if (Engine->IsInCheck(Engine->Side)) {
+        painter.setPen(QPen(CheckFrameColour, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(3, 3), QPoint(BoardBuffer.width() - 4, BoardBuffer.height() - 4)));
+    }
+}
+
+void TForm1::DrawPieces() {
+    const int S = BoardSpan();
+    if (S <= 0 || BoardBuffer.isNull()) return;
+    const double step = S * 0.125;
+
+    // The slide's progress, from 0 at the animation's start to 1 after a second.
+    const std::uint32_t elapsed = Dialogs().TickCount() - Anim->Tag;
+    const double t = elapsed >= SlideMs ? 1.0 : elapsed / double(SlideMs);
+
+    QPainter painter(&BoardBuffer);
+    for (int square = 0; square < 64; ++square) {
+        const int kind = Engine->Kind[square];
+        if (kind == Empty) continue;
+        // Step 1.
+        const QPoint to = SquareOrigin(square);
+        // Step 2. The piece that moved last slides from its origin.
+        int left = to.x();
+        int top = to.y();
+        if (square == LastMoveTo && LastMoveFrom >= 0 && LastMoveFrom < 64) {
+            const QPoint from = SquareOrigin(LastMoveFrom);
+            left = static_cast<int>((to.x() - from.x()) * t + from.x());
+            top = static_cast<int>((to.y() - from.y()) * t + from.y());
+        }
+        // Steps 3 and 4.
+        const int right = static_cast<int>(left + step);
+        const int bottom = static_cast<int>(top + step);
+        const int index = PictureIndex(static_cast<TPieceKind>(kind), Engine->Colour[square]);
+        if (PiecePictures[index].IsEmpty()) continue;
+        const int size = right - left;
+        if (size <= 0 || bottom - top != size) {
+            PiecePictures[index].Draw(painter, QRect(left, top, right - left, bottom - top));
+        } else {
+            painter.drawImage(left, top, ScaledPiece(index, size));
+        }
+    }
+}
+
+void TForm1::AnimTimer() {
+    Chess1Paint();
+    // Unsigned difference, so that the wrap of the tick count does not cut an animation short.
+    if (Dialogs().TickCount() - Anim->Tag > SlideMs) {
+        Anim->stop();
+        AnimationFinished();
+    }
+}
+
+void TForm1::Panel1MouseMove(int x, int y) {
+    x -= PB->x();
+    y -= PB->y();
+    if (x < 0 || x > PB->width() || y < 0 || y > PB->height()) return;
+    const int square = SquareAtPoint(x, y);
+    if (square < 0) return;
+    LPolicko->setText(QStringLiteral("[") + QChar('A' + square % 8) +
+                      QString::number(8 - square / 8) + QStringLiteral("]"));
+}
+
+void TForm1::RGPostaveniClick() { Chess1Paint(); }
+
+void TForm1::Panel1Resize() {
+    const int side = std::min(Panel1->height(), Panel1->width() - PGMnu->width() - 7);
+    PB->resize(std::max(side, 0), std::max(side, 0));
+}
 
 void TForm1::PBPaint(QPainter& painter) {
-    if (!BoardBuffer.isNull()) painter.drawImage(0, 0, BoardBuffer);
+    // The paint event draws the scene afresh, so a newly shown or resized
+    // board is never stale; Chess1Paint's own calls only schedule it.
+    if (PaintScene()) painter.drawImage(0, 0, BoardBuffer);
 }
 
 }  // namespace tarnvik

@@ -1,25 +1,414 @@
 // The game flow: starting games, entering moves and drops, the computer's
 // move, take-backs and the end of a game.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+
 #include "UnitKS1.h"
 
 namespace tarnvik {
 
-void TForm1::StartGame() {}
-void TForm1::Button2Click() {}
-void TForm1::Button13Click() {}
-void TForm1::Image7Click(TkImage*) {}
-void TForm1::ChessMouseDown(Qt::MouseButton, int, int) {}
-void TForm1::IVBPeseClick(TkImage*) {}
-void TForm1::AfterMove() {}
-void TForm1::AnimationFinished() {}
-void TForm1::Button9Click(QObject*) {}
-void TForm1::Button9MouseDown(Qt::MouseButton) {}
-void TForm1::BVzdatClick() {}
-void TForm1::BRemisClick() {}
-void TForm1::EndByResignation() {}
-void TForm1::EndInDraw() {}
-void TForm1::Button14Click() {}
-void TForm1::FinishGame(int, bool) {}
+namespace {
+
+// Record bytes (see the record format): a drop's third byte, and the single
+// bytes of an agreed draw and of a resignation.
+constexpr std::uint8_t DropMark = 10;
+constexpr std::uint8_t DrawEntry = 98;
+constexpr std::uint8_t ResignationEntry = 99;
+// DropChoice when no reserve piece is pending.
+constexpr std::uint8_t NoDropChoice = 100;
+
+// Coordinate bytes of a square in a record: column 0 is file h, row 0 rank 1.
+std::uint8_t RecordColumn(int square) { return static_cast<std::uint8_t>(7 - square % 8); }
+std::uint8_t RecordRow(int square) { return static_cast<std::uint8_t>(7 - square / 8); }
+
+}  // namespace
+
+// --- Starting a game ----------------------------------------------------------
+
+void TForm1::RecolourBackground() {
+    // Each game starts from the picture as loaded, so square colours chosen in
+    // the menu since the last game show in the next one.
+    if (loadedBackground_.IsEmpty()) loadedBackground_ = BoardBackground;
+    if (loadedBackground_.IsEmpty()) return;
+    BoardBackground = loadedBackground_;
+
+    const QColor light = Shape1->BrushColor();
+    const QColor dark = Shape2->BrushColor();
+    const std::uint8_t lightBgr[3] = {static_cast<std::uint8_t>(light.blue()),
+                                      static_cast<std::uint8_t>(light.green()),
+                                      static_cast<std::uint8_t>(light.red())};
+    const std::uint8_t darkBgr[3] = {static_cast<std::uint8_t>(dark.blue()),
+                                     static_cast<std::uint8_t>(dark.green()),
+                                     static_cast<std::uint8_t>(dark.red())};
+    for (int y = 0; y < BoardBackground.Height(); ++y) {
+        std::uint8_t* pixel = BoardBackground.ScanLine(y);
+        for (int x = 0; x < BoardBackground.Width(); ++x, pixel += 3) {
+            const std::uint8_t* colour = nullptr;
+            if (pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255)
+                colour = lightBgr;
+            else if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0)
+                colour = darkBgr;
+            if (colour) std::copy(colour, colour + 3, pixel);
+        }
+    }
+}
+
+void TForm1::StartGame() {
+    // Step 1.
+    RecolourBackground();
+    // Step 2.
+    VsComputer = false;
+    Button9->hide();
+    PB->show();
+    // Step 3.
+    Engine->NewGame();
+    // Step 4.
+    DropChoice = NoDropChoice;
+    GameOver = false;
+    // Step 5.
+    Button14->show();
+    Chess1Paint();
+}
+
+void TForm1::Button2Click() {
+    PMenu->hide();
+    StartGame();
+    BRemis->show();
+    BVzdat->show();
+    BNavrat->show();
+    BDT->hide();
+    Button9->setVisible(ComputerMoveButtonShown);
+}
+
+void TForm1::Button13Click() {
+    const std::initializer_list<QWidget*> shown = {Image5,   Image7,    Label12,   Label14,
+                                                   Label15,  CSpinEdit1, CSpinEdit2};
+    const std::initializer_list<QWidget*> hidden = {Button2, Button4, Button8,
+                                                    Button13, BRemis, BVzdat};
+    for (QWidget* control : shown) control->show();
+    for (QWidget* control : hidden) control->hide();
+}
+
+void TForm1::Image7Click(TkImage* picture) {
+    // Step 1.
+    Button2Click();
+    // Step 2.
+    VsComputer = true;
+    Button9->hide();
+    // Step 3. The fields read as their minimum when their text is no number.
+    Engine->TimeBudgetMs = CSpinEdit2->Value() * 1000;
+    Engine->MaxDepth = CSpinEdit1->Value();
+    // Step 4.
+    if (picture == Image5) {
+        ComputerPlaysWhite = false;
+    } else {
+        ComputerPlaysWhite = true;
+        Button9Click(nullptr);
+    }
+}
+
+// --- Entering moves -------------------------------------------------------------
+
+void TForm1::ChessMouseDown(Qt::MouseButton button, int x, int y) {
+    // Step 1.
+    if (GameOver || Anim->isActive()) return;
+    // Step 2. A press outside the 8 x 8 squares names no square and is ignored.
+    const int pos = SquareAtPoint(x, y);
+    if (pos < 0 || pos > 63) return;
+
+    // Step 3. A piece of the side to move.
+    if (Engine->Colour[pos] == Engine->Side) {
+        if (button == Qt::RightButton && SelectedSquare != -1) {
+            if (Engine->PlayUserMove(SelectedSquare, pos, AnyPiece)) {
+                LastMoveTo = pos;
+                AfterMove();
+                return;
+            }
+            // The right button may name the target first and the piece second.
+            if (Engine->PlayUserMove(pos, SelectedSquare, AnyPiece)) {
+                LastMoveTo = SelectedSquare;
+                SelectedSquare = pos;
+                AfterMove();
+                return;
+            }
+        }
+        if (pos == SelectedSquare) return;
+        SelectedSquare = pos;
+        Chess1Paint();
+        return;
+    }
+
+    // Step 4. An empty square or a piece of the opponent.
+    // A selected square equal to pos is the target of a drop attempt; the drop
+    // is tried below with the chosen kind, never as "any piece".
+    if (SelectedSquare != -1 && SelectedSquare != pos &&
+        Engine->PlayUserMove(SelectedSquare, pos, AnyPiece)) {
+        LastMoveTo = pos;
+        AfterMove();
+        return;
+    }
+    if (DropChoice == NoDropChoice) return;
+    SelectedSquare = pos;
+    if (Engine->PlayUserMove(pos, pos, DropChoice)) {
+        DropChoice = NoDropChoice;
+        LastMoveTo = pos;
+        AfterMove();
+    }
+    // A refused drop keeps the square selected and the choice pending; the
+    // selection shows at the next repaint.
+}
+
+void TForm1::IVBPeseClick(TkImage* picture) {
+    SelectedSquare = -1;
+    DropChoice = static_cast<std::uint8_t>(picture->Tag);
+}
+
+void TForm1::WriteMoveEntry(int from, int to) {
+    std::uint8_t entry[4] = {RecordColumn(from), RecordRow(from), 0, 0};
+    if (from == to) {
+        // A drop: the kind is read from the board, after the drop.
+        entry[2] = DropMark;
+        entry[3] = static_cast<std::uint8_t>(Engine->Kind[to] + 1);
+    } else {
+        entry[2] = RecordColumn(to);
+        entry[3] = RecordRow(to);
+    }
+    GameRecord.Write(entry, sizeof entry);
+}
+
+bool TForm1::SideToMoveHasLegalMove() {
+    const int end = std::min<int>(Engine->FirstMove[1], MaxMoveListEntries);
+    for (int i = Engine->FirstMove[0]; i < end; ++i) {
+        if (Engine->DoMove(Engine->MoveList[i].Move)) {
+            Engine->UndoMove();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::AfterMove() {
+    // Step 1.
+    if (GameOver) return;
+    // Step 2.
+    WriteMoveEntry(SelectedSquare, LastMoveTo);
+    // Step 3.
+    LastMoveFrom = SelectedSquare;
+    SelectedSquare = -1;
+
+    // Steps 4 and 5. The end tests, the first that holds deciding.
+    const int side = Engine->Side;
+    if (!SideToMoveHasLegalMove())
+        FinishGame(side, !Engine->IsInCheck(side));  // mate, or stalemate
+    else if (Engine->RepetitionCount() == 3)
+        FinishGame(side, true);
+    else if (Engine->QuietPlies >= 100)
+        FinishGame(side, true);
+    else if (Engine->UndoCount >= MaxGamePlies)
+        FinishGame(side, true);  // the engine keeps no longer games
+
+    // Step 6.
+    if (CBAnimate->isChecked()) {
+        Anim->Tag = Dialogs().TickCount();
+        Anim->start();
+        Chess1Paint();
+    } else {
+        AnimationFinished();
+    }
+}
+
+void TForm1::AnimationFinished() {
+    // Step 1.
+    if (GameOver) return;
+    // Step 2.
+    const int computerSide = ComputerPlaysWhite ? White : Black;
+    if (VsComputer && Engine->Side == computerSide) Button9Click(nullptr);
+    // Step 3.
+    SelectedSquare = -1;
+    Chess1Paint();
+}
+
+// --- The computer's move --------------------------------------------------------
+
+bool TForm1::PlayFirstLegalMove(TMove& played) {
+    Engine->Ply = 0;
+    Engine->GenerateMoves(false);
+    const int end = std::min<int>(Engine->FirstMove[1], MaxMoveListEntries);
+    for (int i = Engine->FirstMove[0]; i < end; ++i) {
+        const TMove move = Engine->MoveList[i].Move;
+        if (Engine->DoMove(move)) {
+            played = move;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm1::Button9Click(QObject* sender) {
+    // Steps 1 and 2.
+    if (GameOver) return;
+    if (sender && !ComputerMoveButtonShown) return;
+    // Step 3.
+    Button9->setEnabled(false);
+    // The window takes no input while the computer thinks: show the position
+    // it thinks about first.
+    Chess1Paint();
+    Panel1->repaint();
+
+    // Step 4.
+    Engine->FindBestMove();
+    TMove best = Engine->PrincipalVariation[0][0];
+
+    // Step 5. No move found: the computer resigns.
+    if (best.From >= 64) {
+        BVzdatClick();
+        Button9->setEnabled(true);
+        return;
+    }
+    // Step 6. A search cut off before any move was searched to the end may
+    // return a move that leaves its king attacked; the computer then plays the
+    // first legal move of its list instead, so that it never stays to move.
+    if (!Engine->DoMove(best) && !PlayFirstLegalMove(best)) {
+        BVzdatClick();
+        Button9->setEnabled(true);
+        return;
+    }
+    // Step 7.
+    LastMoveTo = best.To;
+    SelectedSquare = best.From;
+    Engine->Ply = 0;
+    Engine->GenerateMoves(false);
+    AfterMove();
+    Button9->setEnabled(true);
+}
+
+void TForm1::Button9MouseDown(Qt::MouseButton button) {
+    if (button == Qt::RightButton) Button9Click(Button9);
+}
+
+// --- Resignation, draw and take-back -------------------------------------------
+
+void TForm1::BVzdatClick() { EndByResignation(); }
+
+void TForm1::BRemisClick() {
+    EndInDraw();
+    ResetPlayState();
+}
+
+void TForm1::EndByResignation() {
+    if (GameOver) return;
+    GameRecord.WriteByte(ResignationEntry);
+    FinishGame(Engine->Side, false);
+}
+
+void TForm1::EndInDraw() {
+    if (GameOver) return;
+    GameRecord.WriteByte(DrawEntry);
+    FinishGame(Engine->Side, true);
+}
+
+void TForm1::Button14Click() {
+    if (Engine->UndoCount > 1) {
+        // Step 1. One move of each side.
+        Engine->TakeBackMove();
+        Engine->TakeBackMove();
+        TkByteStream& stream = ReplayStream ? *ReplayStream : GameRecord;
+        stream.Seek(stream.Position() - 8);
+        // The marks of the moves taken back would frame and slide pieces
+        // that are no longer there.
+        SelectedSquare = -1;
+        LastMoveTo = -1;
+    } else {
+        // Step 2. Fewer than two half-moves: the game starts again.
+        Engine->NewGame();
+        if (ReplayStream) {
+            ReplayStream->Seek(0);
+            ResetPlayState();
+            Engine->NewGame();
+            GameOver = false;
+        } else {
+            GameRecord.Seek(0);
+            SelectedSquare = -1;
+            LastMoveTo = -1;
+            if (VsComputer && ComputerPlaysWhite) Button9Click(nullptr);
+        }
+    }
+    // Step 3.
+    Chess1Paint();
+}
+
+// --- The end of a game ------------------------------------------------------------
+
+void TForm1::FinishGame(int sideToMove, bool draw) {
+    // Step 1.
+    GameOver = true;
+    Chess1Paint();
+    Button14->hide();
+    // Step 2. The side not to move has won.
+    const QString text =
+        draw ? UiText(21) : UiText(19) + (sideToMove == Black ? UiText(15) : UiText(16));
+    Dialogs().MessageBox(UiText(20), text);
+    // Step 3. A replayed record is never saved again.
+    if (!ReplayStream) OfferToSaveRecord();
+}
+
+QString TForm1::RecordNameProblem(const QString& name) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QStringLiteral("A record name cannot contain \"/\" or \"\\\".");
+    if (name.contains(QChar(0))) return QStringLiteral("A record name cannot contain a null character.");
+    return QString();
+}
+
+bool TForm1::SaveRecord(const QString& name, QString& error) {
+    const QString folder = DataPath(QStringLiteral("Replays"));
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".gam"));
+    // The file must land directly in the Replays folder.
+    if (QFileInfo(path).absoluteDir() != QDir(folder)) {
+        error = QStringLiteral("The name leaves the Replays folder.");
+        return false;
+    }
+    // Written to a temporary file and renamed, so a failed write never leaves
+    // a truncated record in place of the old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray& bytes = GameRecord.Data();
+    if (file.write(bytes) != bytes.size()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TForm1::OfferToSaveRecord() {
+    const QString declined = UiText(22);
+    QString answer = declined;
+    for (;;) {
+        // Cancel, or the preset answer left as it stands, saves nothing.
+        if (!Dialogs().InputQuery(UiText(23), UiText(24), answer)) return;
+        if (answer == declined) return;
+
+        QString problem = RecordNameProblem(answer);
+        if (problem.isEmpty() && SaveRecord(answer, problem)) return;
+        // The game stays saveable: say why and ask again with the same name.
+        Dialogs().MessageBox(UiText(23), QStringLiteral("The game could not be saved as \"%1\".\n%2")
+                                             .arg(answer, problem));
+    }
+}
 
 void TForm1::ResetPlayState() {
     Anim->stop();

@@ -181,6 +181,28 @@ public:
     void Button14Click();
     void FinishGame(int sideToMove, bool draw);
     void ResetPlayState();
+    // Why a record name cannot be used (it would leave the Replays folder), or
+    // an empty text when it can.
+    static QString RecordNameProblem(const QString& name);
+
+private:
+    // StartGame's recolouring of the background, from the picture as loaded.
+    void RecolourBackground();
+    // The move's 4-byte entry at the current position of GameRecord.
+    void WriteMoveEntry(int from, int to);
+    // True when some move of the ply-0 list is legal (tried and taken back).
+    bool SideToMoveHasLegalMove();
+    // The record-name query of a finished live game, asked until the record is
+    // saved or the player declines.
+    void OfferToSaveRecord();
+    // Writes GameRecord to Replays/<name>.gam; false with error set on failure.
+    bool SaveRecord(const QString& name, QString& error);
+    // Makes the first legal move of the ply-0 list; false when there is none.
+    bool PlayFirstLegalMove(TMove& played);
+    // The background as loaded from BackG.bmp, before any recolouring.
+    TkPicture loadedBackground_;
+
+public:
 
     // --- Board view ------------------------------------------------------------
     void Chess1Paint();
@@ -195,6 +217,27 @@ public:
     void Panel1Resize();
     // Paint event of PB: shows BoardBuffer.
     void PBPaint(QPainter& painter);
+    // The board span S: the paint box's width less the label strip.
+    int BoardSpan() const;
+
+private:
+    // Draws board and pieces into BoardBuffer and refreshes the counters and
+    // the status line; false when the paint box is too small to paint.
+    bool PaintScene();
+    QColor PanelColour() const;
+    // The background stretched over the board, and each piece picture at the
+    // square size, kept until the size or the picture changes.
+    const QImage& ScaledBackground(int span);
+    const QImage& ScaledPiece(int index, int size);
+    struct ScaledPicture {
+        QImage Image;
+        qint64 SourceKey = 0;
+    };
+    QImage scaledBackground_;
+    qint64 scaledBackgroundKey_ = 0;
+    std::array<ScaledPicture, 20> scaledPieces_;
+
+public:
 
     // --- Replay ----------------------------------------------------------------
     void Button4Click();
