@@ -50,6 +50,7 @@ svg.pic { vertical-align: middle; }
 .hit { fill: none; stroke: #2e7d32; stroke-width: 4; stroke-opacity: .9; }
 .slide { stroke: #2e7d32; stroke-width: 3; stroke-opacity: .35; stroke-linecap: round; }
 .cross { stroke: #b3261e; stroke-width: 4; stroke-linecap: round; }
+.frame { fill: none; stroke: #d99a1e; stroke-width: 4; }
 .coord { font: 600 12px "DejaVu Sans", Arial, sans-serif; fill: var(--muted); text-anchor: middle; }
 .w  { fill: url(#gw);  stroke: #1e1a16; --detail: #5a4e40; }
 .b  { fill: url(#gb);  stroke: #ece6d6; --detail: #aaa496; }

@@ -13,7 +13,7 @@ def piece(x, y, kind, colour, size=SQ):
         s += f'<use href="#badge" class="{cls}" x="{x}" y="{y}" width="{size}" height="{size}"/>'
     return s
 
-def board(cols, rows, pieces={}, dots=(), crosses=(), lines=(), zones={}, coords=False, label=None, first_col=0, first_row=0):
+def board(cols, rows, pieces={}, dots=(), crosses=(), lines=(), zones={}, coords=False, label=None, first_col=0, first_row=0, frames=()):
     m = 18 if coords else 0
     w, h = cols * SQ + m, rows * SQ + m
     out = [f'<svg class="board" viewBox="0 0 {w} {h}" width="{w}" height="{h}" role="img"' + (f' aria-label="{label}"' if label else '') + '>']
@@ -23,6 +23,8 @@ def board(cols, rows, pieces={}, dots=(), crosses=(), lines=(), zones={}, coords
             out.append(f'<rect x="{m + c*SQ}" y="{r*SQ}" width="{SQ}" height="{SQ}" fill="{LIGHT if light else DARK}"/>')
     for (c, r), colour in zones.items():
         out.append(f'<rect x="{m + c*SQ}" y="{r*SQ}" width="{SQ}" height="{SQ}" fill="{colour}"/>')
+    for c, r in frames:
+        out.append(f'<rect x="{m + c*SQ + 2}" y="{r*SQ + 2}" width="{SQ - 4}" height="{SQ - 4}" class="frame"/>')
     for (c0, r0), (c1, r1) in lines:
         out.append(f'<line x1="{m + c0*SQ + SQ/2}" y1="{r0*SQ + SQ/2}" x2="{m + c1*SQ + SQ/2}" y2="{r1*SQ + SQ/2}" class="slide"/>')
     for (c, r), (kind, colour) in pieces.items():
@@ -102,6 +104,9 @@ def diagrams():
     pieces = {(2,4):(0,'w'), (5,3):(6,'w'), (4,7):(5,'w'), (3,0):(5,'b'), (6,2):(0,'b')}
     crosses = [(c, 0) for c in range(8) if (c, 0) not in pieces] + [(2, r) for r in range(8) if (2, r) not in pieces]
     d['drops'] = board(8, 8, pieces, crosses=crosses, coords=True, label='pawn drops')
+    # Mate by a drop: the rook just dropped on A8 checks along the rank.
+    pieces = {(4,0):(5,'b'), (3,1):(0,'b'), (4,1):(0,'b'), (5,1):(0,'b'), (0,0):(3,'w')}
+    d['dropmate'] = board(8, 3, pieces, lines=[((0,0),(4,0))], crosses=[(3,0),(5,0)], frames=[(0,0)], coords=True, label='mate by a drop')
     return d
 
 def gallery():

@@ -70,6 +70,7 @@ BODY = r'''
 <tr><td class="pics">@@g4@@ @@g14@@</td><td>dáma</td></tr>
 </table>
 <p>Když jste na tahu, můžete <b>místo tahu</b> vzít jednu figuru ze své zásoby a <b>nasadit</b> ji na libovolné volné pole. Nasazená figura je vaše a je neproměněná. Nasazením lze dát šach, a dokonce i mat.</p>
+<div class="piece-row"><figure class="wide">@@dropmate@@<figcaption>Mat nasazením. Černý nemá nic v zásobě. Bílý nasadí věž na A8: král je v šachu po řadě, pole D8 a F8 hlídá věž, na polích před ním stojí jeho vlastní pěšci a nic nemůže věž sebrat ani se postavit mezi.</figcaption></figure></div>
 <p>Pro pěšce platí dvě pravidla navíc:</p>
 <ul>
 <li>pěšce nelze nasadit na vaši poslední řadu (pro bílého řadu 8, pro černého řadu 1);</li>

@@ -70,6 +70,7 @@ BODY = r'''
 <tr><td class="pics">@@g4@@ @@g14@@</td><td>Dame</td></tr>
 </table>
 <p>Wenn Sie am Zug sind, dürfen Sie <b>statt eines Zuges</b> eine Figur aus Ihrem Vorrat nehmen und auf ein beliebiges freies Feld <b>einsetzen</b>. Die eingesetzte Figur gehört Ihnen und ist nicht umgewandelt. Ein Einsetzen darf Schach und sogar Matt geben.</p>
+<div class="piece-row"><figure class="wide">@@dropmate@@<figcaption>Matt durch Einsetzen. Schwarz hat nichts im Vorrat. Weiß setzt einen Turm auf A8: Der König steht auf der Reihe im Schach, D8 und F8 deckt der Turm, auf den Feldern vor ihm stehen seine eigenen Bauern, und nichts kann den Turm schlagen oder dazwischentreten.</figcaption></figure></div>
 <p>Für Bauern gelten zwei zusätzliche Regeln:</p>
 <ul>
 <li>Ein Bauer darf nicht auf Ihrer letzten Reihe eingesetzt werden (Reihe 8 für Weiß, Reihe 1 für Schwarz);</li>

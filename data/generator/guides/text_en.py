@@ -71,6 +71,7 @@ BODY = r'''
 <tr><td class="pics">@@g4@@ @@g14@@</td><td>queen</td></tr>
 </table>
 <p>On your turn you may, <b>instead of moving</b>, take one piece from your reserve and <b>drop</b> it on any empty square. The dropped piece is yours and unpromoted. A drop may give check, and even checkmate.</p>
+<div class="piece-row"><figure class="wide">@@dropmate@@<figcaption>Mate by a drop. Black has nothing in hand. White drops a rook on A8: the king is in check along the rank, D8 and F8 are covered by the rook, its own pawns stand on the squares in front, and nothing can take the rook or come between.</figcaption></figure></div>
 <p>Pawns have two extra rules:</p>
 <ul>
 <li>no pawn may be dropped on your last rank (rank 8 for White, rank 1 for Black);</li>
