@@ -132,13 +132,12 @@ TEST(Pictures, PiecesAre24BitWithAKeyColourFrame)
         // most of the picture's middle.
         const QRgb key = img.pixel(0, img.height() - 1);
         const int w = img.width(), h = img.height();
-        int border = 0, keyed = 0, opaque = 0;
+        int border = 0, opaque = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool isKey = img.pixel(x, y) == key;
                 if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
                     border += isKey ? 0 : 1;
-                keyed += isKey;
                 opaque += !isKey;
             }
         EXPECT_EQ(border, 0) << "piece touches the edge";
