@@ -256,11 +256,12 @@ void TForm1::CreateControls() {
 
     // The form placed this label inside the radio group, where it was covered;
     // it sits just below the group instead.
-    LPolicko = MakeLabel(PGMnu, QString(), 65, 342, QColor(0, 255, 0));
+    LPolicko = MakeLabel(PGMnu, QString(), 3, 342, QColor(0, 255, 0));
     QFont squareFont = LPolicko->font();
     squareFont.setBold(true);
     LPolicko->setFont(squareFont);
-    LPolicko->setMinimumWidth(40);
+    LPolicko->setAlignment(Qt::AlignCenter);
+    LPolicko->setGeometry(3, 342, 152, 13);
 
     BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 3, 355, 152, 25);
     BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 2, 380, 151, 25);

@@ -1,0 +1,156 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "WindowFixture.h"
+
+using namespace tarnvik;
+using namespace tarnvik::test;
+
+TEST(Fields, CountAndExtractAsSpecified) {
+    struct Case {
+        QString text;
+        QString delimiters;
+        int count;
+        QStringList fields;  // fields 1.. of the text; the next one must be empty
+    } cases[] = {
+        {"A~B~C", "~", 3, {"A", "B", "C"}},
+        {"A~~C", "~", 3, {"A", "", "C"}},
+        {"", "~", 1, {""}},
+        {"A~B~", "~", 2, {"A", "B"}},
+        {"~", "~", 1, {""}},
+        {"English~en.txt~extra", "~", 3, {"English", "en.txt", "extra"}},
+        {"a,b;c", ",;", 3, {"a", "b", "c"}},
+        {" x ~ y ", "~", 2, {" x ", " y "}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TForm1::CountFields(c.text, c.delimiters), c.count) << c.text.toStdString();
+        for (int n = 0; n < c.fields.size(); ++n)
+            EXPECT_EQ(TForm1::ExtractField(c.text, c.delimiters, n + 1), c.fields[n])
+                << c.text.toStdString() << " field " << n + 1;
+        EXPECT_EQ(TForm1::ExtractField(c.text, c.delimiters, c.fields.size() + 2), "");
+        EXPECT_EQ(TForm1::ExtractField(c.text, c.delimiters, 0), "");
+        EXPECT_EQ(TForm1::ExtractField(c.text, c.delimiters, -1), "");
+    }
+    // With two delimiter characters, the appended delimiters give one extra empty field.
+    EXPECT_EQ(TForm1::CountFields("a,b;c" + QString(",;"), ",;"), 4);
+    EXPECT_EQ(TForm1::ExtractField("A~B~C", "~", 4), "");
+}
+
+class Localisation : public WindowTest {
+protected:
+    // Every caption that a language sets, with its UI text line.
+    static std::vector<std::pair<QString, int>> Captions(const TForm1& f) {
+        return {
+            {f.Button2->text(), 0},   {f.Button4->text(), 1},  {f.Button8->text(), 2},
+            {f.Label2->text(), 4},    {f.Label1->text(), 5},   {f.RGPostaveni->Item(0), 6},
+            {f.RGPostaveni->Item(1), 7}, {f.RGPostaveni->Item(2), 8}, {f.BNavrat->text(), 9},
+            {f.BDT->text(), 10},      {f.Button15->text(), 12}, {f.Button16->text(), 13},
+            {f.Label4->text(), 25},   {f.windowTitle(), 26},   {f.BVzdat->text(), 27},
+            {f.BRemis->text(), 28},   {f.Button13->text(), 62}, {f.Button9->text(), 63},
+            {f.Label12->text(), 64},  {f.Label14->text(), 65}, {f.Label15->text(), 66},
+        };
+    }
+    static void ExpectCaptions(const TForm1& f, const QString& prefix, int untilLine = 67) {
+        for (const auto& [text, line] : Captions(f)) {
+            const QString expected = QStringLiteral("%1 %2").arg(line < untilLine ? prefix : "EN").arg(line);
+            EXPECT_EQ(text, expected) << "line " << line;
+        }
+    }
+};
+
+TEST_F(Localisation, ChoosingALanguageSetsEveryCaption) {
+    TForm1& f = Open();
+    ExpectCaptions(f, "EN");
+    EXPECT_EQ(f.RGPostaveni->ItemCount(), 3);
+    f.RGPostaveni->SetItemIndex(2);
+
+    f.CBJazyk->setCurrentIndex(1);  // as the drop-down list does
+    ExpectCaptions(f, "CS");
+    EXPECT_EQ(f.RGPostaveni->ItemCount(), 3);
+    EXPECT_EQ(f.RGPostaveni->ItemIndex(), 0);
+    EXPECT_EQ(f.UiText(21), "CS 21");
+    EXPECT_TRUE(dialogs.Messages.empty());
+    // Fixed texts do not follow the language.
+    EXPECT_EQ(f.Button14->text(), QStringLiteral("Vrátit tah"));
+    EXPECT_EQ(f.CBAnimate->text(), "Animate");
+    EXPECT_EQ(f.Verze->text(), "1.0.0");
+}
+
+TEST_F(Localisation, TypingANameInAnotherCaseAppliesIt) {
+    TForm1& f = Open();
+    f.show();
+    f.CBJazyk->setEditText(QStringLiteral("čeština"));
+    ExpectCaptions(f, "CS");
+    EXPECT_TRUE(dialogs.Messages.empty());
+
+    f.CBJazyk->lineEdit()->clear();
+    QTest::keyClicks(f.CBJazyk->lineEdit(), "ENGLISH");
+    ExpectCaptions(f, "EN");
+    // The emptied box and every keystroke before the last named no language.
+    ASSERT_EQ(dialogs.Messages.size(), 7u);
+    EXPECT_TRUE(dialogs.Messages.back().Text.contains("ENGLIS"));
+}
+
+TEST_F(Localisation, ATextNamingNoLanguageChangesNothing) {
+    TForm1& f = Open();
+    f.CBJazyk->setEditText("Klingon");
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("Klingon"));
+    ExpectCaptions(f, "EN");
+    EXPECT_EQ(f.UiText(0), "EN 0");
+}
+
+TEST_F(Localisation, DuplicateNamesUseTheFirstLine) {
+    folder.WriteLines("Docs/index.dat", {"English~en.txt", QStringLiteral("Čeština~cs.txt"), "English~cs.txt"});
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    f.CBJazyk->setCurrentIndex(2);  // the second "English"
+    ExpectCaptions(f, "EN");
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+TEST_F(Localisation, ALanguageWithoutAFileIsUnusable) {
+    folder.WriteLines("Docs/index.dat", {"English~en.txt", "Nothing", "Gone~gone.txt"});
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    f.CBJazyk->setCurrentIndex(2);
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_TRUE(dialogs.Messages[1].Text.contains("gone.txt"));
+    ExpectCaptions(f, "EN");
+    EXPECT_EQ(f.UiText(0), "EN 0");
+}
+
+TEST_F(Localisation, AShortFileSetsTheCaptionsBeforeItsFirstMissingLine) {
+    folder.WriteLanguage("cs.txt", "CS", 10);
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("cs.txt"));
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("line 10"));
+    EXPECT_EQ(f.UiTexts.Count(), 10);
+    ExpectCaptions(f, "CS", 10);
+}
+
+TEST_F(Localisation, OrientationItemsChangeTogether) {
+    folder.WriteLanguage("cs.txt", "CS", 7);
+    TForm1& f = Open();
+    f.RGPostaveni->SetItemIndex(1);
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_EQ(f.Label1->text(), "CS 5");
+    EXPECT_EQ(f.RGPostaveni->ItemCount(), 3);
+    EXPECT_EQ(f.RGPostaveni->Item(0), "EN 6");
+    EXPECT_EQ(f.RGPostaveni->ItemIndex(), 1);
+}
+
+TEST_F(Localisation, FileNamesThatLeaveTheDocsFolderAreRefused) {
+    folder.WriteLines("Docs/index.dat",
+                      {"English~en.txt", "Up~../Tarnvik.ini", "Root~/etc/hostname", "Sub~x\\y.txt", "Dots~.."});
+    TForm1& f = Open();
+    for (int i = 1; i <= 4; ++i) f.CBJazyk->setCurrentIndex(i);
+    ASSERT_EQ(dialogs.Messages.size(), 4u);
+    for (const auto& message : dialogs.Messages) EXPECT_TRUE(message.Text.contains("refused"));
+    ExpectCaptions(f, "EN");
+}
