@@ -1,4 +1,6 @@
 // Move generation and attack detection.
+#include <bit>
+
 #include "MoveTables.h"
 #include "Tchs.h"
 
@@ -133,16 +135,16 @@ bool TCBoard::IsAttacked(int square, TPieceColour by) const {
         const int sq = from[i];
         if (Colour[sq] == by && ((kinds[i] >> Kind[sq]) & 1u)) return true;
     }
+    // The nearest piece along each line: the lowest set square of the ray for
+    // the directions towards higher squares, the highest for the others.
+    const std::uint64_t occupied = Occupied;
+    const std::uint64_t* rays = TheTables.RayMask[square];
     for (int d = 0; d < 8; ++d) {
-        const unsigned sliders = (d == 0 || d == 2 || d == 5 || d == 7) ? DiagonalSliders : OrthogonalSliders;
-        const int length = TheTables.RayLength[square][d];
-        const std::uint8_t* ray = TheTables.Ray[square][d];
-        for (int i = 0; i < length; ++i) {
-            const int sq = ray[i];
-            if (Colour[sq] == Empty) continue;
-            if (Colour[sq] == by && Kind[sq] < 16 && ((sliders >> Kind[sq]) & 1u)) return true;
-            break;
-        }
+        const std::uint64_t blockers = rays[d] & occupied;
+        if (blockers == 0) continue;
+        const int sq = tables::DirectionOffset[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        const unsigned sliders = tables::IsDiagonalDirection(d) ? DiagonalSliders : OrthogonalSliders;
+        if (Colour[sq] == by && Kind[sq] < 16 && ((sliders >> Kind[sq]) & 1u)) return true;
     }
     return false;
 }

@@ -32,6 +32,7 @@ inline constexpr Frame TheFrame = MakeFrame();
 inline constexpr int DirectionOffset[8] = {-11, -10, -9, -1, +1, +9, +10, +11};
 inline constexpr int BishopDirections[4] = {0, 2, 5, 7};
 inline constexpr int RookDirections[4] = {1, 3, 4, 6};
+constexpr bool IsDiagonalDirection(int d) { return d == 0 || d == 2 || d == 5 || d == 7; }
 
 // Step rules as (row, column) steps, per colour and kind, in generation order.
 // Sliding kinds list only their steps here (none for the plain bishop and rook).
@@ -85,8 +86,8 @@ struct Tables {
     std::uint16_t AttackerKinds[2][64][16];
     // 1 for the squares of each colour's promotion zone.
     std::uint8_t InZone[2][64];
-    // Direction index (0..7) from one square to another, 8 when not aligned.
-    std::uint8_t DirectionTo[64][64];
+    // The squares of each ray as a set (bit per square).
+    std::uint64_t RayMask[64][8];
 };
 
 constexpr Tables MakeTables() {
@@ -114,9 +115,8 @@ constexpr Tables MakeTables() {
             }
             t.RayLength[sq][d] = static_cast<std::uint8_t>(n);
         }
-        for (int to = 0; to < 64; ++to) t.DirectionTo[sq][to] = 8;
         for (int d = 0; d < 8; ++d)
-            for (int i = 0; i < t.RayLength[sq][d]; ++i) t.DirectionTo[sq][t.Ray[sq][d][i]] = static_cast<std::uint8_t>(d);
+            for (int i = 0; i < t.RayLength[sq][d]; ++i) t.RayMask[sq][d] |= std::uint64_t{1} << t.Ray[sq][d][i];
         t.InZone[White][sq] = sq < 24 ? 1 : 0;
         t.InZone[Black][sq] = sq >= 40 ? 1 : 0;
     }

@@ -126,14 +126,16 @@ bool SetPosition(TCBoard& board, std::string_view text, std::string* error) {
     std::memcpy(oldColour, board.Colour, sizeof oldColour);
     std::memcpy(oldKind, board.Kind, sizeof oldKind);
     const TSquare oldKings[2] = {board.KingSquare[0], board.KingSquare[1]};
+    const std::uint64_t oldOccupied = board.Occupied;
     std::memcpy(board.Colour, colour, sizeof colour);
     std::memcpy(board.Kind, kind, sizeof kind);
-    board.RefreshKingSquares();
+    board.RefreshCaches();
     if (board.IsInCheck(side ^ 1)) {
         std::memcpy(board.Colour, oldColour, sizeof oldColour);
         std::memcpy(board.Kind, oldKind, sizeof oldKind);
         board.KingSquare[0] = oldKings[0];
         board.KingSquare[1] = oldKings[1];
+        board.Occupied = oldOccupied;
         return Fail(error, std::string(side == White ? "Black" : "White") + " is in check but it is not to move");
     }
 

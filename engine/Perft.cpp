@@ -17,11 +17,14 @@ constexpr std::uint64_t Row0 = 0xffull;
 constexpr std::uint64_t Row7 = 0xffull << 56;
 constexpr std::uint64_t FileA = 0x0101010101010101ull;
 
-bool IsDiagonal(int d) { return d == 0 || d == 2 || d == 5 || d == 7; }
-
 // Whether a piece of this kind slides along direction d.
 bool SlidesAlong(TPieceKind kind, int d) {
-    return IsDiagonal(d) ? tables::SlidesDiagonally(kind) : tables::SlidesOrthogonally(kind);
+    return tables::IsDiagonalDirection(d) ? tables::SlidesDiagonally(kind) : tables::SlidesOrthogonally(kind);
+}
+
+// The nearest of a set of squares on a ray from a square in direction d.
+int Nearest(int d, std::uint64_t squares) {
+    return tables::DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
 }
 
 // Counts the targets of the piece on sq that lie in `allowed`.
@@ -110,30 +113,25 @@ int CountLegalMoves(TCBoard& b) {
     int pinnedSquare[8];
     int pins = 0;
     for (int d = 0; d < 8; ++d) {
-        const int length = TheTables.RayLength[king][d];
-        const std::uint8_t* ray = TheTables.Ray[king][d];
-        std::uint64_t line = 0;
-        int own = -1;
-        for (int i = 0; i < length; ++i) {
-            const int sq = ray[i];
-            line |= Bit(sq);
-            if (b.Colour[sq] == Empty) continue;
-            if (b.Colour[sq] == side) {
-                if (own >= 0) break;
-                own = sq;
-                continue;
+        // The first and second pieces along the line from the king.
+        const std::uint64_t ray = TheTables.RayMask[king][d];
+        const std::uint64_t blockers = ray & b.Occupied;
+        if (blockers == 0) continue;
+        const int first = Nearest(d, blockers);
+        if (b.Colour[first] != side) {
+            if (b.Kind[first] <= PromotedRook && SlidesAlong(b.Kind[first], d)) {
+                ++checkers;
+                checkMask = ray & ~TheTables.RayMask[first][d];
             }
-            if (b.Kind[sq] <= PromotedRook && SlidesAlong(b.Kind[sq], d)) {
-                if (own < 0) {
-                    ++checkers;
-                    checkMask = line;
-                } else {
-                    pinned |= Bit(own);
-                    pinnedSquare[pins] = own;
-                    pinLine[pins++] = line;
-                }
-            }
-            break;
+            continue;
+        }
+        const std::uint64_t behind = blockers & TheTables.RayMask[first][d];
+        if (behind == 0) continue;
+        const int second = Nearest(d, behind);
+        if (b.Colour[second] == xside && b.Kind[second] <= PromotedRook && SlidesAlong(b.Kind[second], d)) {
+            pinned |= Bit(first);
+            pinnedSquare[pins] = first;
+            pinLine[pins++] = ray & ~TheTables.RayMask[second][d];
         }
     }
 
@@ -143,6 +141,7 @@ int CountLegalMoves(TCBoard& b) {
     {
         b.Colour[king] = Empty;
         b.Kind[king] = Empty;
+        b.Occupied &= ~Bit(king);
         const int steps = TheTables.StepCount[side][King][king];
         const std::uint8_t* step = TheTables.Steps[side][King][king];
         for (int i = 0; i < steps; ++i) {
@@ -151,6 +150,7 @@ int CountLegalMoves(TCBoard& b) {
         }
         b.Colour[king] = side;
         b.Kind[king] = King;
+        b.Occupied |= Bit(king);
     }
     if (checkers >= 2) return count;
 

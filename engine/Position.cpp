@@ -62,7 +62,7 @@ void TCBoard::NewGame() {
     QuietPlies = 0;
     Ply = 0;
     UndoCount = 0;
-    RefreshKingSquares();
+    RefreshCaches();
     ComputeHash();
     FirstMove[0] = 0;
     GenerateMoves(false);
@@ -97,7 +97,10 @@ std::uint32_t TCBoard::NextRandom() {
     return (RandomState >> 16) & 32767u;
 }
 
-void TCBoard::RefreshKingSquares() {
+void TCBoard::RefreshCaches() {
+    Occupied = 0;
+    for (int square = 0; square < 64; ++square)
+        if (Colour[square] != Empty) Occupied |= std::uint64_t{1} << square;
     KingSquare[White] = KingSquare[Black] = 0;
     for (int colour = 0; colour < 2; ++colour) {
         for (int square = 0; square < 64; ++square) {
@@ -116,9 +119,13 @@ bool TCBoard::BoardIsOk() const {
         const TPieceColour colour = Colour[square];
         const TPieceKind kind = Kind[square];
         if ((colour == Empty) != (kind == Empty)) return false;
+        if (((Occupied >> square) & 1u) != (colour != Empty ? 1u : 0u)) return false;
         if (colour == Empty) continue;
         if (colour > Black || kind > PromotedRook) return false;
-        if (kind == King) ++kings[colour];
+        if (kind == King) {
+            ++kings[colour];
+            if (KingSquare[colour] != square) return false;
+        }
     }
     if (kings[White] != 1 || kings[Black] != 1) return false;
     if (Reserve[White][King] != 0 || Reserve[Black][King] != 0) return false;

@@ -50,9 +50,10 @@ public:
     // Debug check of the invariants: colour and kind agree, one king per side,
     // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash.
     bool BoardIsOk() const;
-    // Re-reads the king squares from the board; call after editing Colour and
-    // Kind directly (together with ComputeHash). NewGame and SetPosition do it.
-    void RefreshKingSquares();
+    // Re-reads the engine's caches (king squares, occupied squares) from the
+    // board; call it after editing Colour and Kind directly, together with
+    // ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
+    void RefreshCaches();
 
     // --- Evaluation ---------------------------------------------------------
     int Evaluate();
@@ -115,10 +116,13 @@ public:
     // Generator state.
     std::uint32_t RandomState;
 
-    // Engine-internal caches, kept by NewGame, DoMove and UndoMove.
+    // Engine-internal caches, kept by NewGame, SetPosition, DoMove and UndoMove.
     // Square of each side's king (checked before use, so a stale value only
     // costs a board scan).
     TSquare KingSquare[2];
+    // Bit s set when square s holds a piece; the attack test finds the first
+    // piece along a line with it.
+    std::uint64_t Occupied;
 };
 
 }  // namespace tarnvik
