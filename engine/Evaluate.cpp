@@ -1,4 +1,9 @@
 // Static evaluation of the position on the board, in the view of the side to move.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "Tchs.h"
 
 namespace tarnvik {
@@ -84,95 +89,15 @@ constexpr int MirrorSquare(int sq) { return (7 - RowOf(sq)) * 8 + ColumnOf(sq); 
 // The square a colour reads the White-view tables at.
 constexpr int TableSquare(int sq, int colour) { return colour == White ? sq : MirrorSquare(sq); }
 
-}  // namespace
-
-// Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
-// PawnMaterial first; changes nothing else.
-int TCBoard::Evaluate() {
-    // Step 1. Reset the scratch fields; slots 0 and 9 of PawnRank are sentinels.
-    for (int f = 0; f < 10; ++f) {
-        PawnRank[White][f] = 0;
-        PawnRank[Black][f] = 7;
-    }
-    PieceMaterial[White] = PieceMaterial[Black] = 0;
-    PawnMaterial[White] = PawnMaterial[Black] = 0;
-
-    // Step 2. Material and the rearmost pawn of each colour on each file. The
-    // occupied squares are remembered for the second pass.
-    std::uint8_t occupied[64];
-    int count = 0;
-    for (int sq = 0; sq < 64; ++sq) {
-        const int colour = Colour[sq];
-        const int kind = Kind[sq];
-        if (colour == EmptyColour || kind >= EmptyKind) continue;
-        occupied[count++] = static_cast<std::uint8_t>(sq);
-        if (kind == Pawn) {
-            PawnMaterial[colour] += PieceValue[Pawn];
-            const int row = RowOf(sq);
-            std::uint8_t& rank = PawnRank[colour][ColumnOf(sq) + 1];
-            if (colour == White ? rank < row : rank > row) rank = static_cast<std::uint8_t>(row);
-        } else {
-            PieceMaterial[colour] += PieceValue[kind];
-        }
-    }
-
-    // Step 3.
-    int total[2] = {PieceMaterial[White] + PawnMaterial[White],
-                    PieceMaterial[Black] + PawnMaterial[Black]};
-
-    // Step 4. Positional terms of every piece on the board.
-    for (int i = 0; i < count; ++i) {
-        const int sq = occupied[i];
-        const int colour = Colour[sq];
-        const int m = TableSquare(sq, colour);
-        switch (Kind[sq]) {
-            case Pawn:
-                total[colour] += EvaluatePawn(sq);
-                break;
-            case Rook: {
-                const int f = ColumnOf(sq) + 1;
-                const bool ownOpen = colour == White ? PawnRank[White][f] == 0 : PawnRank[Black][f] == 7;
-                if (ownOpen) {
-                    const bool enemyOpen = colour == White ? PawnRank[Black][f] == 7 : PawnRank[White][f] == 0;
-                    total[colour] += enemyOpen ? 15 : 10;
-                }
-                if (RowOf(sq) == (colour == White ? 1 : 6)) total[colour] += 20;
-                break;
-            }
-            case King:
-                if (PieceMaterial[colour ^ 1] <= EndgameMaterial)
-                    total[colour] += KingEndgameTable[m];
-                else
-                    total[colour] += EvaluateKing(sq);
-                break;
-            case Knight:
-                total[colour] += KnightSquareTable[m];
-                break;
-            case Bishop:
-                total[colour] += BishopSquareTable[m];
-                break;
-            default:  // queens and promoted pieces have no positional term
-                break;
-        }
-    }
-
-    // Step 5. Pieces in hand at nine tenths of their value.
-    for (int colour = White; colour <= Black; ++colour)
-        for (int k = Pawn; k <= Queen; ++k) total[colour] += Reserve[colour][k] * ReserveValue[k];
-
-    // Step 6.
-    return total[Side] - total[XSide];
-}
-
-// Structure score of the pawn on the square for its own colour: square table,
-// doubled, isolated or backward, passed. Needs PawnRank from Evaluate.
-int TCBoard::EvaluatePawn(int square) {
+// Structure score of a pawn of the colour on the square, given the rearmost
+// pawn rows of both colours: square table, doubled, isolated or backward, passed.
+inline int PawnScore(const std::uint8_t (&pawnRank)[2][10], int square, int colour) {
     const int r = RowOf(square);
     const int f = ColumnOf(square) + 1;
     int v;
-    if (Colour[square] == White) {
-        const std::uint8_t* own = PawnRank[White];
-        const std::uint8_t* enemy = PawnRank[Black];
+    if (colour == White) {
+        const std::uint8_t* own = pawnRank[White];
+        const std::uint8_t* enemy = pawnRank[Black];
         v = PawnSquareTable[square];
         if (own[f] > r) v -= 10;  // doubled: an own pawn behind it
         if (own[f - 1] == 0 && own[f + 1] == 0)
@@ -181,8 +106,8 @@ int TCBoard::EvaluatePawn(int square) {
             v -= 8;  // backward
         if (enemy[f - 1] >= r && enemy[f] >= r && enemy[f + 1] >= r) v += (7 - r) * 20;  // passed
     } else {
-        const std::uint8_t* own = PawnRank[Black];
-        const std::uint8_t* enemy = PawnRank[White];
+        const std::uint8_t* own = pawnRank[Black];
+        const std::uint8_t* enemy = pawnRank[White];
         v = PawnSquareTable[MirrorSquare(square)];
         if (own[f] < r) v -= 10;
         if (own[f - 1] == 7 && own[f + 1] == 7)
@@ -193,6 +118,122 @@ int TCBoard::EvaluatePawn(int square) {
     }
     return v;
 }
+
+// The occupied squares (colour not Empty and kind below 10) as a bit set.
+std::uint64_t OccupiedSquares(const TPieceColour* colour, const TPieceKind* kind) {
+    std::uint64_t occupied = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight squares at a time: a byte of at most 10 plus 0x76 reaches 0x80
+        // exactly when it is 10, without carrying into the next byte.
+        constexpr std::uint64_t Bias = 0x7676767676767676;
+        constexpr std::uint64_t High = 0x8080808080808080;
+        constexpr std::uint64_t Gather = 0x0002040810204081;  // high bits of bytes 0..7 to bits 56..63
+        for (int word = 0; word < 8; ++word) {
+            std::uint64_t c, k;
+            std::memcpy(&c, colour + 8 * word, 8);
+            std::memcpy(&k, kind + 8 * word, 8);
+            const std::uint64_t empty = ((c + Bias) | (k + Bias)) & High;
+            occupied |= (((empty ^ High) * Gather) >> 56) << (8 * word);
+        }
+    } else {
+        for (int sq = 0; sq < 64; ++sq)
+            occupied |= static_cast<std::uint64_t>((colour[sq] != EmptyColour) & (kind[sq] < EmptyKind)) << sq;
+    }
+    return occupied;
+}
+
+}  // namespace
+
+// Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
+// PawnMaterial first; changes nothing else.
+int TCBoard::Evaluate() {
+    // Step 1. Slots 0 and 9 of the pawn ranks are sentinels.
+    std::uint8_t pawnRank[2][10] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+    int pieceMaterial[2] = {0, 0};
+    int pawnMaterial[2] = {0, 0};
+
+    // Step 2. Material and the rearmost pawn of each colour on each file. The
+    // square-table terms of knights and bishops (step 4) need nothing else and
+    // are added here; pawns, rooks and kings wait for the full pawn ranks.
+    int positional[2] = {0, 0};
+    std::uint64_t pawns = 0, rooks = 0, kings = 0;
+    for (std::uint64_t rest = OccupiedSquares(Colour, Kind); rest != 0; rest &= rest - 1) {
+        const int sq = std::countr_zero(rest);
+        const std::uint64_t bit = std::uint64_t{1} << sq;
+        const int colour = Colour[sq];
+        const int kind = Kind[sq];
+        if (kind == Pawn) {
+            pawns |= bit;
+            pawnMaterial[colour] += PieceValue[Pawn];
+            const std::uint8_t row = static_cast<std::uint8_t>(RowOf(sq));
+            std::uint8_t& rank = pawnRank[colour][ColumnOf(sq) + 1];
+            rank = colour == White ? std::max(rank, row) : std::min(rank, row);
+            continue;
+        }
+        pieceMaterial[colour] += PieceValue[kind];
+        switch (kind) {
+            case Knight:
+                positional[colour] += KnightSquareTable[TableSquare(sq, colour)];
+                break;
+            case Bishop:
+                positional[colour] += BishopSquareTable[TableSquare(sq, colour)];
+                break;
+            case Rook:
+                rooks |= bit;
+                break;
+            case King:
+                kings |= bit;
+                break;
+            default:  // queens and promoted pieces have no positional term
+                break;
+        }
+    }
+    std::memcpy(PawnRank, pawnRank, sizeof PawnRank);
+    for (int colour = White; colour <= Black; ++colour) {
+        PieceMaterial[colour] = pieceMaterial[colour];
+        PawnMaterial[colour] = pawnMaterial[colour];
+    }
+
+    // Step 3.
+    int total[2] = {pieceMaterial[White] + pawnMaterial[White] + positional[White],
+                    pieceMaterial[Black] + pawnMaterial[Black] + positional[Black]};
+
+    // Step 4. Pawn structure, rook files and the king.
+    for (; pawns != 0; pawns &= pawns - 1) {
+        const int sq = std::countr_zero(pawns);
+        total[Colour[sq]] += PawnScore(pawnRank, sq, Colour[sq]);
+    }
+    for (; rooks != 0; rooks &= rooks - 1) {
+        const int sq = std::countr_zero(rooks);
+        const int colour = Colour[sq];
+        const int f = ColumnOf(sq) + 1;
+        const bool ownOpen = colour == White ? pawnRank[White][f] == 0 : pawnRank[Black][f] == 7;
+        if (ownOpen) {
+            const bool enemyOpen = colour == White ? pawnRank[Black][f] == 7 : pawnRank[White][f] == 0;
+            total[colour] += enemyOpen ? 15 : 10;
+        }
+        if (RowOf(sq) == (colour == White ? 1 : 6)) total[colour] += 20;
+    }
+    for (; kings != 0; kings &= kings - 1) {
+        const int sq = std::countr_zero(kings);
+        const int colour = Colour[sq];
+        if (pieceMaterial[colour ^ 1] <= EndgameMaterial)
+            total[colour] += KingEndgameTable[TableSquare(sq, colour)];
+        else
+            total[colour] += EvaluateKing(sq);
+    }
+
+    // Step 5. Pieces in hand at nine tenths of their value.
+    for (int colour = White; colour <= Black; ++colour)
+        for (int k = Pawn; k <= Queen; ++k) total[colour] += Reserve[colour][k] * ReserveValue[k];
+
+    // Step 6.
+    return total[Side] - total[XSide];
+}
+
+// Structure score of the pawn on the square for its own colour. Needs
+// PawnRank from Evaluate.
+int TCBoard::EvaluatePawn(int square) { return PawnScore(PawnRank, square, Colour[square]); }
 
 // King-safety score of the king on the square for its own colour, scaled by the
 // opponent's non-pawn material. Needs PawnRank and PieceMaterial from Evaluate.

@@ -1,4 +1,70 @@
+// Search section of tarnvik-bench: FindBestMove at fixed depths on fixed
+// positions with a fixed seed (BenchSeed) and no time limit. The node counts
+// are the search's fingerprint: any change to the search, its move ordering or
+// the evaluation changes them (tests/search checks the quick ones).
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "Bench.h"
+#include "Notation.h"
+#include "Tchs.h"
+
 namespace tarnvik {
-void RunSearchBench(bool) {}
+
+namespace {
+
+constexpr std::uint32_t BenchSeed = 20240;
+constexpr std::int32_t NoTimeLimit = 100000000;
+
+struct BenchPosition {
+    const char* name;
+    const char* position;
+    int depth;       // full run
+    int quickDepth;  // --quick
+};
+
+constexpr BenchPosition Positions[] = {
+    {"opening", "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -", 7, 5},
+    {"middle game", "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp", 6, 4},
+    {"endgame", "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r", 7, 5},
+};
+
+}  // namespace
+
+void RunSearchBench(bool quick) {
+    std::printf("\n%-14s %-11s %5s %-8s %6s %12s %9s %12s\n", "section", "position", "depth", "move", "score",
+                "nodes", "seconds", "nodes/s");
+    long long allNodes = 0;
+    double allSeconds = 0;
+    for (const BenchPosition& p : Positions) {
+        // A fresh engine each time: the root moves are ordered by the history
+        // counters, which a previous search leaves behind.
+        auto board = std::make_unique<TCBoard>();
+        std::string error;
+        if (!SetPosition(*board, p.position, &error)) {
+            std::printf("%-14s %-11s bad position: %s\n", "search", p.name, error.c_str());
+            continue;
+        }
+        board->SeedRandom(BenchSeed);
+        board->TimeBudgetMs = NoTimeLimit;
+        board->MaxDepth = quick ? p.quickDepth : p.depth;
+
+        const auto start = std::chrono::steady_clock::now();
+        board->FindBestMove();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        const long long nodes = static_cast<std::uint32_t>(board->NodeCount);
+        allNodes += nodes;
+        allSeconds += seconds;
+        std::printf("%-14s %-11s %5d %-8s %6d %12lld %9.3f %12.0f\n", "search", p.name, board->MaxDepth,
+                    MoveToString(board->PrincipalVariation[0][0]).c_str(), board->LastScore, nodes, seconds,
+                    seconds > 0 ? nodes / seconds : 0.0);
+        std::fflush(stdout);
+    }
+    std::printf("%-14s %-11s %5s %-8s %6s %12lld %9.3f %12.0f\n", "search", "all", "", "", "", allNodes, allSeconds,
+                allSeconds > 0 ? allNodes / allSeconds : 0.0);
+}
+
 }  // namespace tarnvik

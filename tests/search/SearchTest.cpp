@@ -373,3 +373,27 @@ TEST(Search, Reproducible) {
                   first);
     }
 }
+
+// The node counts of tarnvik-bench --quick (seed 20240, fresh engine, no time
+// limit). A faster search must keep them; a change of search, ordering or
+// evaluation shows here first. The README lists them with the full depths.
+TEST(Search, Fingerprint) {
+    const struct {
+        const char* position;
+        int depth;
+        const char* move;
+        int score, nodes;
+    } cases[] = {
+        {StartPosition, 5, "d3d4", 4, 54633},
+        {MiddleGame, 4, "g2h2", 37, 238360},
+        {Endgame, 5, "d2e2", -481, 136253},
+    };
+    for (const auto& c : cases) {
+        auto board = Board(c.position, 20240, c.depth);
+        board->FindBestMove();
+        EXPECT_EQ(MoveToString(board->PrincipalVariation[0][0]), c.move) << c.position;
+        EXPECT_EQ(board->LastScore, c.score) << c.position;
+        EXPECT_EQ(board->LastDepth, c.depth) << c.position;
+        EXPECT_EQ(board->NodeCount, c.nodes) << c.position;
+    }
+}
