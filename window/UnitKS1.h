@@ -244,6 +244,14 @@ public:
     void LBGamesMouseUp(Qt::MouseButton button, int x, int y);
     void BDTClick();
     void ReplayStep(TkByteStream& stream);
+    // The list item of a file name found in Replays ("game1.gam" -> "game1").
+    static QString ReplayItemOfFile(const QString& fileName);
+    // Replays/<item>.gam in the program folder. Raises FileAccess when item
+    // would name a file outside that folder.
+    QString ReplayFilePath(const QString& item) const;
+    // Loads the whole record of a list item into stream, position 0. Raises
+    // FileAccess when the file cannot be read or is too large to be a record.
+    void LoadReplayFile(const QString& item, TkByteStream& stream) const;
 
     // --- Menu ------------------------------------------------------------------
     void PMenuResize();
