@@ -45,7 +45,7 @@ static inline void AppendBoardMove(TCBoard& b, std::uint32_t& next, int from, in
 // Public form: any integers; squares outside 0..63 add nothing.
 void TCBoard::AddMove(int from, int to) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
-    if (Ply + 1 >= static_cast<std::uint32_t>(MaxPly)) return;
+    if (Ply >= static_cast<std::uint32_t>(MaxPly - 1)) return;
     std::uint32_t next = FirstMove[Ply + 1];
     AppendBoardMove(*this, next, from, to);
     FirstMove[Ply + 1] = next;
@@ -55,7 +55,7 @@ void TCBoard::AddMove(int from, int to) {
 // it is empty, then the moves of Side's piece on it in the order of its rule.
 // With capturesOnly, only board moves onto XSide's pieces.
 void TCBoard::GenerateMoves(bool capturesOnly) {
-    if (Ply + 1 >= static_cast<std::uint32_t>(MaxPly)) return;
+    if (Ply >= static_cast<std::uint32_t>(MaxPly - 1)) return;
     const TPieceColour side = Side;
     const TPieceColour xside = XSide;
     std::uint32_t next = FirstMove[Ply];

@@ -22,6 +22,11 @@ bool SlidesAlong(TPieceKind kind, int d) {
     return tables::IsDiagonalDirection(d) ? tables::SlidesDiagonally(kind) : tables::SlidesOrthogonally(kind);
 }
 
+// Generation writes FirstMove entry Ply + 1 for every ply but the last.
+bool DepthFits(const TCBoard& b, int depth) {
+    return b.Ply < static_cast<std::uint32_t>(MaxPly) && depth < MaxPly - static_cast<int>(b.Ply);
+}
+
 // The nearest of a set of squares on a ray from a square in direction d.
 int Nearest(int d, std::uint64_t squares) {
     return tables::DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
@@ -64,6 +69,7 @@ int CountPieceMoves(const TCBoard& b, int sq, std::uint64_t allowed) {
 }  // namespace
 
 int CountLegalMovesByMaking(TCBoard& board) {
+    if (board.Ply >= static_cast<std::uint32_t>(MaxPly - 1)) return 0;
     board.GenerateMoves(false);
     const std::uint32_t first = board.FirstMove[board.Ply];
     const std::uint32_t last = board.FirstMove[board.Ply + 1];
@@ -80,7 +86,7 @@ int CountLegalMovesByMaking(TCBoard& board) {
 int CountLegalMoves(TCBoard& b) {
     // Near a capacity limit the generator may leave moves out; count those
     // positions the long way so that the answer stays exactly DoMove's.
-    if (b.Ply + 1 >= static_cast<std::uint32_t>(MaxPly) || b.UndoCount < 0 || b.UndoCount >= MaxUndo ||
+    if (b.Ply >= static_cast<std::uint32_t>(MaxPly - 1) || b.UndoCount < 0 || b.UndoCount >= MaxUndo ||
         b.FirstMove[b.Ply] + 4096 >= static_cast<std::uint32_t>(MoveListFillLimit) || b.Side > Black)
         return CountLegalMovesByMaking(b);
 
@@ -191,7 +197,7 @@ int CountLegalMoves(TCBoard& b) {
 
 std::uint64_t Perft(TCBoard& board, int depth) {
     if (depth <= 0) return 1;
-    if (board.Ply + static_cast<std::uint32_t>(depth) >= static_cast<std::uint32_t>(MaxPly)) return 0;
+    if (!DepthFits(board, depth)) return 0;
     if (depth == 1) return static_cast<std::uint64_t>(CountLegalMoves(board));
     board.GenerateMoves(false);
     const std::uint32_t first = board.FirstMove[board.Ply];
@@ -207,7 +213,7 @@ std::uint64_t Perft(TCBoard& board, int depth) {
 
 std::vector<TDivideEntry> Divide(TCBoard& board, int depth) {
     std::vector<TDivideEntry> result;
-    if (depth < 1 || board.Ply + static_cast<std::uint32_t>(depth) >= static_cast<std::uint32_t>(MaxPly)) return result;
+    if (depth < 1 || !DepthFits(board, depth)) return result;
     board.GenerateMoves(false);
     const std::uint32_t first = board.FirstMove[board.Ply];
     const std::uint32_t last = board.FirstMove[board.Ply + 1];

@@ -216,3 +216,21 @@ TEST(MoveGen, IsInCheck) {
     c->Kind[Sq("a8")] = King;
     EXPECT_FALSE(c->IsInCheck(Black));
 }
+
+TEST(MoveGen, GenerationStopsAtTheLastPlyOfTheMoveListTable) {
+    auto b = MakeBoard();
+    std::uint32_t firstMove[MaxPly];
+    std::memcpy(firstMove, b->FirstMove, sizeof firstMove);
+    // Ply 31 has no FirstMove entry after it; a Ply run below zero by UndoMove wraps around.
+    for (std::uint32_t ply : {static_cast<std::uint32_t>(MaxPly - 1), static_cast<std::uint32_t>(MaxPly), 0xffffffffu}) {
+        b->Ply = ply;
+        b->GenerateMoves(false);
+        b->AddMove(Sq("e3"), Sq("e4"));
+        EXPECT_EQ(std::memcmp(firstMove, b->FirstMove, sizeof firstMove), 0) << ply;
+    }
+    // Ply 30 is the last that generates.
+    for (std::uint32_t p = 1; p <= 30; ++p) b->FirstMove[p] = 0;
+    b->Ply = MaxPly - 2;
+    b->GenerateMoves(false);
+    EXPECT_EQ(b->FirstMove[MaxPly - 1], 25u);
+}
