@@ -103,7 +103,7 @@ int CountLegalMoves(TCBoard& b) {
         if (king < 0) return 0;  // no king: every move leaves "its king" attacked
     }
 
-    // Checkers and pins. allowedFor[sq] limits the targets of the own piece on sq.
+    // Checkers (step attackers, then sliders) and the own pieces pinned to the king.
     int checkers = 0;
     std::uint64_t checkMask = AllSquares;  // targets that answer the check
     const int attackers = TheTables.AttackerCount[xside][king];

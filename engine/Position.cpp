@@ -35,8 +35,10 @@ constexpr TPieceKind StartKinds[64] = {
 
 }  // namespace
 
-// Every field starts at zero; the keys come from seed 0 so that they are the
-// same in every run; the generator is then reseeded from the clock.
+// Every field starts at zero (the whole object is cleared first, so a field
+// that needs another start value is set here, not by a member initialiser);
+// the keys come from seed 0 so that they are the same in every run; the
+// generator is then reseeded from the clock.
 TCBoard::TCBoard() {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
     SeedRandom(0);
