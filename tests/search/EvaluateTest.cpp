@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Notation.h"
@@ -240,4 +241,148 @@ TEST(Evaluate, KingTableSwitchesAbove1200) {
     // Black: knight (B8 reads -30), queen and promoted rook, 1250.
     auto at1250 = Board("qn2k2s/8/8/8/8/8/8/3K4 w -");
     EXPECT_EQ(at1250->Evaluate(), -20 - (1250 - 30 + 30));
+}
+
+namespace {
+
+// The evaluation written out square by square, as plainly as possible, to
+// check the fast one against. Fills the same scratch fields.
+struct PlainEvaluation {
+    std::uint8_t pawnRank[2][10];
+    int pieceMaterial[2] = {0, 0}, pawnMaterial[2] = {0, 0};
+    int score = 0;
+
+    static int Mirror(int sq) { return (7 - sq / 8) * 8 + sq % 8; }
+
+    int Shelter(int slot, int colour) const {
+        int own = pawnRank[colour][slot], enemy = pawnRank[colour ^ 1][slot];
+        if (colour == Black) own = 7 - own, enemy = 7 - enemy;
+        int p = own == 6 ? 0 : own == 5 ? -10 : own == 0 ? -25 : -20;
+        p -= enemy == 7 ? 15 : enemy == 5 ? 10 : enemy == 4 ? 5 : 0;
+        return p;
+    }
+
+    explicit PlainEvaluation(const TCBoard& b) {
+        static const int value[10] = {50, 250, 400, 600, 300, 0, 300, 300, 500, 700};
+        static const int pawnTable[8][8] = {
+            {0, 0, 0, 0, 0, 0, 0, 0},        {5, 10, 15, 20, 20, 15, 10, 5}, {4, 8, 12, 16, 16, 12, 8, 4},
+            {3, 6, 9, 12, 12, 9, 6, 3},      {2, 4, 6, 8, 8, 6, 4, 2},       {1, 2, 3, -10, -10, 3, 2, 1},
+            {0, 0, 0, -40, -40, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0}};
+        static const int kingEndgame[8][8] = {
+            {0, 10, 20, 30, 30, 20, 10, 0},     {10, 20, 30, 40, 40, 30, 20, 10}, {20, 30, 40, 50, 50, 40, 30, 20},
+            {30, 40, 50, 60, 60, 50, 40, 30},   {30, 40, 50, 60, 60, 50, 40, 30}, {20, 30, 40, 50, 50, 40, 30, 20},
+            {10, 20, 30, 40, 40, 30, 20, 10},   {0, 10, 20, 30, 30, 20, 10, 0}};
+        auto minorTable = [](int kind, int m) {
+            const int row = m / 8, col = m % 8;
+            if (row == 0 || col == 0 || col == 7) return -10;
+            if (row == 7) {
+                if (kind == Knight) return (col == 1 || col == 6) ? -30 : -10;
+                return (col == 2 || col == 5) ? -20 : -10;
+            }
+            if (row == 1 || row == 6 || col == 1 || col == 6) return 0;
+            return (row == 3 || row == 4) && (col == 3 || col == 4) ? 10 : 5;
+        };
+        auto kingTable = [](int m) {
+            static const int back[8] = {0, 20, 40, -20, 0, -20, 40, 20};
+            return m / 8 == 7 ? back[m % 8] : m / 8 == 6 ? -20 : -40;
+        };
+
+        for (int f = 0; f < 10; ++f) pawnRank[White][f] = 0, pawnRank[Black][f] = 7;
+        for (int sq = 0; sq < 64; ++sq) {
+            const int c = b.Colour[sq], k = b.Kind[sq], r = sq / 8, f = sq % 8 + 1;
+            if (c == Empty || k >= 10) continue;
+            if (k != Pawn) {
+                pieceMaterial[c] += value[k];
+                continue;
+            }
+            pawnMaterial[c] += 50;
+            if (c == White && pawnRank[0][f] < r) pawnRank[0][f] = static_cast<std::uint8_t>(r);
+            if (c == Black && pawnRank[1][f] > r) pawnRank[1][f] = static_cast<std::uint8_t>(r);
+        }
+        int total[2] = {pieceMaterial[0] + pawnMaterial[0], pieceMaterial[1] + pawnMaterial[1]};
+        for (int sq = 0; sq < 64; ++sq) {
+            const int c = b.Colour[sq], k = b.Kind[sq], r = sq / 8, col = sq % 8, f = col + 1;
+            if (c == Empty) continue;
+            const int m = c == White ? sq : Mirror(sq);
+            const std::uint8_t* own = pawnRank[c];
+            const std::uint8_t* enemy = pawnRank[c ^ 1];
+            if (k == Pawn) {
+                int v = pawnTable[m / 8][m % 8];
+                if (c == White) {
+                    if (own[f] > r) v -= 10;
+                    if (own[f - 1] == 0 && own[f + 1] == 0) v -= 20;
+                    else if (own[f - 1] < r && own[f + 1] < r) v -= 8;
+                    if (enemy[f - 1] >= r && enemy[f] >= r && enemy[f + 1] >= r) v += (7 - r) * 20;
+                } else {
+                    if (own[f] < r) v -= 10;
+                    if (own[f - 1] == 7 && own[f + 1] == 7) v -= 20;
+                    else if (own[f - 1] > r && own[f + 1] > r) v -= 8;
+                    if (enemy[f - 1] <= r && enemy[f] <= r && enemy[f + 1] <= r) v += r * 20;
+                }
+                total[c] += v;
+            } else if (k == Rook) {
+                const bool ownOpen = c == White ? own[f] == 0 : own[f] == 7;
+                const bool enemyOpen = c == White ? enemy[f] == 7 : enemy[f] == 0;
+                if (ownOpen) total[c] += enemyOpen ? 15 : 10;
+                if (r == (c == White ? 1 : 6)) total[c] += 20;
+            } else if (k == King) {
+                if (pieceMaterial[c ^ 1] <= 1200) {
+                    total[c] += kingEndgame[m / 8][m % 8];
+                } else {
+                    int v = kingTable(m);
+                    if (col <= 2) v += Shelter(1, c) + Shelter(2, c) + Shelter(3, c) / 2;
+                    else if (col >= 5) v += Shelter(8, c) + Shelter(7, c) + Shelter(6, c) / 2;
+                    else
+                        for (int slot = col; slot <= col + 2; ++slot)
+                            if (pawnRank[0][slot] == 0 && pawnRank[1][slot] == 7) v -= 10;
+                    total[c] += v * pieceMaterial[c ^ 1] / 3100;
+                }
+            } else if (k == Knight || k == Bishop) {
+                total[c] += minorTable(k, m);
+            }
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k <= 4; ++k) total[c] += b.Reserve[c][k] * value[k] * 9 / 10;
+        score = total[b.Side] - total[b.XSide];
+    }
+};
+
+}  // namespace
+
+// The fast evaluation against the plain one on positions of random games from
+// several starting points, with pieces in hand and promoted pieces.
+TEST(Evaluate, AgreesWithThePlainAlgorithmOnRandomGames) {
+    const char* starts[] = {
+        StartBoard,
+        "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp",
+        "n6Q/1pk2G2/p4G2/2pp2pp/P2cB1B1/Q6P/3K1p2/NsB2N1R w PPNQpppq",
+        "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r",
+    };
+    std::mt19937 random(12345);
+    int positions = 0;
+    for (int game = 0; game < 200; ++game) {
+        std::string start = starts[game % 4];
+        if (start.find(' ') == std::string::npos) start += " w -";
+        auto board = Board(start);
+        for (int ply = 0; ply < 120 && board->FirstMove[1] > 0; ++ply) {
+            const PlainEvaluation plain(*board);
+            const int fast = board->Evaluate();
+            ASSERT_EQ(fast, plain.score) << PositionString(*board);
+            ASSERT_EQ(std::memcmp(board->PawnRank, plain.pawnRank, sizeof plain.pawnRank), 0) << PositionString(*board);
+            for (int c = 0; c < 2; ++c) {
+                ASSERT_EQ(board->PieceMaterial[c], plain.pieceMaterial[c]) << PositionString(*board);
+                ASSERT_EQ(board->PawnMaterial[c], plain.pawnMaterial[c]) << PositionString(*board);
+            }
+            ++positions;
+            // A random legal move; the game ends when none is found.
+            const std::uint32_t count = board->FirstMove[1];
+            bool moved = false;
+            for (std::uint32_t tries = 0; tries < count && !moved; ++tries) {
+                const TMove m = board->MoveList[(random() + tries) % count].Move;
+                moved = board->PlayUserMove(m.From, m.To, m.From == m.To ? m.Piece : AnyPiece);
+            }
+            if (!moved) break;
+        }
+    }
+    EXPECT_GT(positions, 5000);
 }
