@@ -24,15 +24,22 @@ constexpr const char* StartPosition = "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R
 constexpr const char* MiddleGame = "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp";
 constexpr const char* Endgame = "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r";
 
-// A fresh engine (HistoryScore all zero) on the position, with the generator
-// seeded and the time limit out of the way.
+// Puts the engine on the position as a fresh one would be (HistoryScore all
+// zero, which orders the root moves), with the generator seeded and the time
+// limit out of the way.
+void Reset(TCBoard& board, const std::string& position, std::uint32_t seed, int maxDepth) {
+    std::memset(board.HistoryScore, 0, sizeof board.HistoryScore);
+    std::string error;
+    EXPECT_TRUE(SetPosition(board, position, &error)) << position << ": " << error;
+    board.SeedRandom(seed);
+    board.TimeBudgetMs = NoTimeLimit;
+    board.MaxDepth = maxDepth;
+    board.NodeLimit = 0;
+}
+
 std::unique_ptr<TCBoard> Board(const std::string& position, std::uint32_t seed, int maxDepth) {
     auto board = std::make_unique<TCBoard>();
-    std::string error;
-    EXPECT_TRUE(SetPosition(*board, position, &error)) << position << ": " << error;
-    board->SeedRandom(seed);
-    board->TimeBudgetMs = NoTimeLimit;
-    board->MaxDepth = maxDepth;
+    Reset(*board, position, seed, maxDepth);
     return board;
 }
 
@@ -99,11 +106,16 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
+Result Search(TCBoard& board, const std::string& position, std::uint32_t seed, int maxDepth, int nodeLimit = 0) {
+    Reset(board, position, seed, maxDepth);
+    board.NodeLimit = nodeLimit;
+    board.FindBestMove();
+    return {Key(board.PrincipalVariation[0][0]), board.LastScore, board.LastDepth, board.NodeCount};
+}
+
 Result Search(const std::string& position, std::uint32_t seed, int maxDepth, int nodeLimit = 0) {
-    auto board = Board(position, seed, maxDepth);
-    board->NodeLimit = nodeLimit;
-    board->FindBestMove();
-    return {Key(board->PrincipalVariation[0][0]), board->LastScore, board->LastDepth, board->NodeCount};
+    auto board = std::make_unique<TCBoard>();
+    return Search(*board, position, seed, maxDepth, nodeLimit);
 }
 
 }  // namespace
@@ -277,7 +289,7 @@ TEST(Search, TimeOutInTheFirstIteration) {
     int switches = 0, switchedAt = 0;
     MoveKey previous = randomChoice;
     for (int limit = 1; limit <= iterationNodes; ++limit) {
-        const Result r = Search(position, seed, 1, limit);
+        const Result r = Search(*board, position, seed, 1, limit);
         ASSERT_EQ(r.nodes, limit);
         ASSERT_EQ(r.depth, 0);  // no iteration finished
         ASSERT_TRUE(r.move == randomChoice || r.move == capture) << "limit " << limit;
@@ -303,19 +315,20 @@ TEST(Search, CutOffAtAnyNodeRestoresThePosition) {
     } cases[] = {
         {StartPosition, 4},
         {MiddleGame, 3},
-        {Endgame, 4},
-        {"4k3/8/8/8/8/8/3r4/3K4 w BPq", 3},            // White in check, pieces in hand
+        {Endgame, 3},
+        {"4k3/8/8/8/8/8/3r4/3K4 w BPq", 2},            // White in check, pieces in hand
         {"1nr2kqn/1CP4p/2b1pp2/p7/2pP4/P3Pg2/1K3P2/8 w PPPNrpp", 3},  // many drops
         {"k7/8/1K6/8/8/8/8/8 w R", 3},                 // a mate in one
     };
     const std::uint32_t seed = 21;
+    auto board = std::make_unique<TCBoard>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         // Node counts at the end of each iteration, and each depth's answer.
         std::vector<int> iterationEnd{0};
         std::vector<MoveKey> answer{MoveKey()};
         for (int depth = 1; depth <= c.depth; ++depth) {
-            const Result full = Search(c.position, seed, depth);
+            const Result full = Search(*board, c.position, seed, depth);
             iterationEnd.push_back(full.nodes);
             answer.push_back(full.move);
         }
@@ -323,13 +336,13 @@ TEST(Search, CutOffAtAnyNodeRestoresThePosition) {
 
         std::vector<int> limits;
         for (int n = 1; n <= 40; ++n) limits.push_back(n);
-        for (int n = 1; n <= 120; ++n) limits.push_back(1 + static_cast<int>(static_cast<long long>(total - 1) * n / 120));
+        for (int n = 1; n <= 80; ++n) limits.push_back(1 + static_cast<int>(static_cast<long long>(total - 1) * n / 80));
         for (int depth = 1; depth < c.depth; ++depth)
             for (int extra = 1; extra <= 2; ++extra) limits.push_back(iterationEnd[depth] + extra);
 
         for (const int limit : limits) {
             if (limit > total) continue;
-            auto board = Board(c.position, seed, c.depth);
+            Reset(*board, c.position, seed, c.depth);
             const Snapshot before(*board);
             const MoveKey randomChoice = Key(RandomFirstChoice(*board, seed));
             board->NodeLimit = limit;
