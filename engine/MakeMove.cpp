@@ -46,7 +46,7 @@ bool TCBoard::DoMove(TMove m) {
         ++QuietPlies;
         Kind[t] = m.Piece;
         Colour[t] = s;
-        Occupied |= std::uint64_t{1} << t;
+        Pieces[s] |= std::uint64_t{1} << t;
         --Reserve[s][m.Piece];
         hash ^= ZobristPiece[s][m.Piece][t];
     } else {
@@ -54,6 +54,7 @@ bool TCBoard::DoMove(TMove m) {
         const TPieceKind captured = Kind[t];
         const TPieceKind mover = Kind[f];
         if (captured != Empty) {
+            Pieces[s ^ 1] &= ~(std::uint64_t{1} << t);
             ++Reserve[s][UnpromotedKind(captured)];
             if (captured <= PromotedRook) hash ^= ZobristPiece[s ^ 1][captured][t];
         }
@@ -66,7 +67,7 @@ bool TCBoard::DoMove(TMove m) {
         Kind[t] = arriving;
         Colour[f] = Empty;
         Kind[f] = Empty;
-        Occupied = (Occupied & ~(std::uint64_t{1} << f)) | (std::uint64_t{1} << t);
+        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << f)) | (std::uint64_t{1} << t);
         hash ^= ZobristPiece[s][mover][f] ^ ZobristPiece[s][arriving][t];
         if (arriving == King) KingSquare[s] = static_cast<TSquare>(t);
     }
@@ -104,19 +105,19 @@ void TCBoard::UndoMove() {
         ++Reserve[s][Kind[t]];
         Colour[t] = Empty;
         Kind[t] = Empty;
-        Occupied &= ~(std::uint64_t{1} << t);
+        Pieces[s] &= ~(std::uint64_t{1} << t);
     } else {
         const TPieceKind mover = static_cast<TPieceKind>(Kind[t] - PromotionOf(r.Move));
         Colour[f] = s;
         Kind[f] = mover;
-        Occupied |= std::uint64_t{1} << f;
+        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << t)) | (std::uint64_t{1} << f);
         if (mover == King) KingSquare[s] = static_cast<TSquare>(f);
         if (r.Captured == Empty) {
             Colour[t] = Empty;
             Kind[t] = Empty;
-            Occupied &= ~(std::uint64_t{1} << t);
         } else {
             Colour[t] = XSide;
+            Pieces[XSide] |= std::uint64_t{1} << t;
             Kind[t] = r.Captured;
             --Reserve[s][UnpromotedKind(r.Captured)];
         }

@@ -18,6 +18,10 @@ constexpr std::int32_t CaptureBase = 1000000;
 constexpr std::int32_t PromotionScore = 1000040;
 constexpr std::int32_t DropBase = 100;
 
+constexpr std::uint64_t FileA = 0x0101010101010101ull;
+// Row 0 (rank 8) for White, row 7 (rank 1) for Black: no pawn is dropped there.
+constexpr std::uint64_t LastRank[2] = {0xffull, 0xffull << 56};
+
 // Bit per kind for the slides of the attack test.
 constexpr unsigned DiagonalSliders = (1u << Bishop) | (1u << PromotedBishop);
 constexpr unsigned OrthogonalSliders = (1u << Rook) | (1u << PromotedRook);
@@ -42,6 +46,14 @@ static inline void AppendBoardMove(TCBoard& b, std::uint32_t& next, int from, in
     e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
 }
 
+static inline void AppendDrop(TCBoard& b, std::uint32_t& next, int square, int kind) {
+    if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
+    TMoveEntry& e = b.MoveList[next++];
+    e.Move.From = e.Move.To = static_cast<TSquare>(square);
+    e.Move.Piece = static_cast<std::uint8_t>(kind);
+    e.Score = DropBase + 10 * kind;
+}
+
 // Public form: any integers; squares outside 0..63 add nothing.
 void TCBoard::AddMove(int from, int to) {
     if (from < 0 || from > 63 || to < 0 || to > 63) return;
@@ -60,33 +72,33 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
     const TPieceColour xside = XSide;
     std::uint32_t next = FirstMove[Ply];
 
-    // Which kinds may be dropped at all, and on which files a pawn may not.
+    // The kinds other than the pawn in hand, in kind order, and the squares a
+    // pawn may be dropped on: not the side's last rank, not a file that holds
+    // one of the side's unpromoted pawns.
     const std::uint8_t* hand = Reserve[side];
-    bool anyDrop = false;
-    unsigned pawnBlockedFiles = 0;
+    int dropKinds[4];
+    int dropKindCount = 0;
+    std::uint64_t pawnSquares = 0;
     if (!capturesOnly) {
-        anyDrop = (hand[Pawn] | hand[Knight] | hand[Bishop] | hand[Rook] | hand[Queen]) != 0;
-        if (hand[Pawn] != 0)
-            for (int sq = 0; sq < 64; ++sq)
-                if (Kind[sq] == Pawn && Colour[sq] == side) pawnBlockedFiles |= 1u << ColumnOf(sq);
+        for (int j = Knight; j <= Queen; ++j)
+            if (hand[j] != 0) dropKinds[dropKindCount++] = j;
+        if (hand[Pawn] != 0) {
+            pawnSquares = side == White ? ~LastRank[White] : ~LastRank[Black];
+            for (std::uint64_t own = Pieces[side]; own != 0; own &= own - 1) {
+                const int sq = std::countr_zero(own);
+                if (Kind[sq] == Pawn) pawnSquares &= ~(FileA << ColumnOf(sq));
+            }
+        }
     }
-    // Pawns are never dropped on the side's last rank.
-    const int pawnForbiddenRow = side == White ? 0 : 7;
+    const bool anyDrop = dropKindCount != 0 || pawnSquares != 0;
 
     for (int sq = 0; sq < 64; ++sq) {
         const TPieceColour colour = Colour[sq];
         if (colour == xside) continue;
         if (colour != side) {
             if (!anyDrop) continue;
-            for (int j = Pawn; j <= Queen; ++j) {
-                if (hand[j] == 0) continue;
-                if (j == Pawn && (RowOf(sq) == pawnForbiddenRow || (pawnBlockedFiles >> ColumnOf(sq)) & 1u)) continue;
-                if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) continue;
-                TMoveEntry& e = MoveList[next++];
-                e.Move.From = e.Move.To = static_cast<TSquare>(sq);
-                e.Move.Piece = static_cast<std::uint8_t>(j);
-                e.Score = DropBase + 10 * j;
-            }
+            if ((pawnSquares >> sq) & 1u) AppendDrop(*this, next, sq, Pawn);
+            for (int i = 0; i < dropKindCount; ++i) AppendDrop(*this, next, sq, dropKinds[i]);
             continue;
         }
         const TPieceKind kind = Kind[sq];
@@ -128,16 +140,16 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
 // attacker, and it stops at the first hit.
 bool TCBoard::IsAttacked(int square, TPieceColour by) const {
     if (square < 0 || square > 63 || by > Black) return false;
-    const int n = TheTables.AttackerCount[by][square];
-    const std::uint8_t* from = TheTables.AttackerSquare[by][square];
-    const std::uint16_t* kinds = TheTables.AttackerKinds[by][square];
-    for (int i = 0; i < n; ++i) {
-        const int sq = from[i];
-        if (Colour[sq] == by && ((kinds[i] >> Kind[sq]) & 1u)) return true;
+    // Pieces of colour by standing where some step piece would reach the square.
+    std::uint64_t candidates = TheTables.AnyStepAttacker[by][square] & Pieces[by];
+    while (candidates != 0) {
+        const int sq = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        if (Kind[sq] < 10 && ((TheTables.StepAttackers[by][Kind[sq]][square] >> sq) & 1u)) return true;
     }
     // The nearest piece along each line: the lowest set square of the ray for
     // the directions towards higher squares, the highest for the others.
-    const std::uint64_t occupied = Occupied;
+    const std::uint64_t occupied = Pieces[White] | Pieces[Black];
     const std::uint64_t* rays = TheTables.RayMask[square];
     for (int d = 0; d < 8; ++d) {
         const std::uint64_t blockers = rays[d] & occupied;

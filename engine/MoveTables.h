@@ -79,11 +79,10 @@ struct Tables {
     // Squares along each of the eight directions, nearest first.
     std::uint8_t RayLength[64][8];
     std::uint8_t Ray[64][8][7];
-    // Reverse step attacks: the squares from which a step piece of colour c
-    // reaches a square, each with the set of kinds (bit per kind) that do.
-    std::uint8_t AttackerCount[2][64];
-    std::uint8_t AttackerSquare[2][64][16];
-    std::uint16_t AttackerKinds[2][64][16];
+    // Reverse step attacks: the squares from which a piece of colour c and
+    // kind k reaches a square by a step, and the same for any kind.
+    std::uint64_t StepAttackers[2][10][64];
+    std::uint64_t AnyStepAttacker[2][64];
     // 1 for the squares of each colour's promotion zone.
     std::uint8_t InZone[2][64];
     // The squares of each ray as a set (bit per square).
@@ -120,23 +119,14 @@ constexpr Tables MakeTables() {
         t.InZone[White][sq] = sq < 24 ? 1 : 0;
         t.InZone[Black][sq] = sq >= 40 ? 1 : 0;
     }
-    for (int colour = 0; colour < 2; ++colour) {
-        for (int target = 0; target < 64; ++target) {
-            int n = 0;
-            for (int from = 0; from < 64; ++from) {
-                std::uint16_t kinds = 0;
-                for (int kind = 0; kind < 10; ++kind)
-                    for (int i = 0; i < t.StepCount[colour][kind][from]; ++i)
-                        if (t.Steps[colour][kind][from][i] == target) kinds |= static_cast<std::uint16_t>(1u << kind);
-                if (kinds != 0) {
-                    t.AttackerSquare[colour][target][n] = static_cast<std::uint8_t>(from);
-                    t.AttackerKinds[colour][target][n] = kinds;
-                    ++n;
+    for (int colour = 0; colour < 2; ++colour)
+        for (int kind = 0; kind < 10; ++kind)
+            for (int from = 0; from < 64; ++from)
+                for (int i = 0; i < t.StepCount[colour][kind][from]; ++i) {
+                    const int target = t.Steps[colour][kind][from][i];
+                    t.StepAttackers[colour][kind][target] |= std::uint64_t{1} << from;
+                    t.AnyStepAttacker[colour][target] |= std::uint64_t{1} << from;
                 }
-            }
-            t.AttackerCount[colour][target] = static_cast<std::uint8_t>(n);
-        }
-    }
     return t;
 }
 

@@ -126,7 +126,7 @@ bool SetPosition(TCBoard& board, std::string_view text, std::string* error) {
     std::memcpy(oldColour, board.Colour, sizeof oldColour);
     std::memcpy(oldKind, board.Kind, sizeof oldKind);
     const TSquare oldKings[2] = {board.KingSquare[0], board.KingSquare[1]};
-    const std::uint64_t oldOccupied = board.Occupied;
+    const std::uint64_t oldPieces[2] = {board.Pieces[0], board.Pieces[1]};
     std::memcpy(board.Colour, colour, sizeof colour);
     std::memcpy(board.Kind, kind, sizeof kind);
     board.RefreshCaches();
@@ -135,7 +135,8 @@ bool SetPosition(TCBoard& board, std::string_view text, std::string* error) {
         std::memcpy(board.Kind, oldKind, sizeof oldKind);
         board.KingSquare[0] = oldKings[0];
         board.KingSquare[1] = oldKings[1];
-        board.Occupied = oldOccupied;
+        board.Pieces[0] = oldPieces[0];
+        board.Pieces[1] = oldPieces[1];
         return Fail(error, std::string(side == White ? "Black" : "White") + " is in check but it is not to move");
     }
 

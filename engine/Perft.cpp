@@ -106,14 +106,16 @@ int CountLegalMoves(TCBoard& b) {
     // Checkers (step attackers, then sliders) and the own pieces pinned to the king.
     int checkers = 0;
     std::uint64_t checkMask = AllSquares;  // targets that answer the check
-    const int attackers = TheTables.AttackerCount[xside][king];
-    for (int i = 0; i < attackers; ++i) {
-        const int sq = TheTables.AttackerSquare[xside][king][i];
-        if (b.Colour[sq] == xside && ((TheTables.AttackerKinds[xside][king][i] >> b.Kind[sq]) & 1u)) {
+    std::uint64_t candidates = TheTables.AnyStepAttacker[xside][king] & b.Pieces[xside];
+    while (candidates != 0) {
+        const int sq = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        if (b.Kind[sq] < 10 && ((TheTables.StepAttackers[xside][b.Kind[sq]][king] >> sq) & 1u)) {
             ++checkers;
             checkMask = Bit(sq);
         }
     }
+    const std::uint64_t occupied = b.Pieces[White] | b.Pieces[Black];
     std::uint64_t pinned = 0;
     std::uint64_t pinLine[8] = {};
     int pinnedSquare[8];
@@ -121,7 +123,7 @@ int CountLegalMoves(TCBoard& b) {
     for (int d = 0; d < 8; ++d) {
         // The first and second pieces along the line from the king.
         const std::uint64_t ray = TheTables.RayMask[king][d];
-        const std::uint64_t blockers = ray & b.Occupied;
+        const std::uint64_t blockers = ray & occupied;
         if (blockers == 0) continue;
         const int first = Nearest(d, blockers);
         if (b.Colour[first] != side) {
@@ -147,7 +149,7 @@ int CountLegalMoves(TCBoard& b) {
     {
         b.Colour[king] = Empty;
         b.Kind[king] = Empty;
-        b.Occupied &= ~Bit(king);
+        b.Pieces[side] &= ~Bit(king);
         const int steps = TheTables.StepCount[side][King][king];
         const std::uint8_t* step = TheTables.Steps[side][King][king];
         for (int i = 0; i < steps; ++i) {
@@ -156,7 +158,7 @@ int CountLegalMoves(TCBoard& b) {
         }
         b.Colour[king] = side;
         b.Kind[king] = King;
-        b.Occupied |= Bit(king);
+        b.Pieces[side] |= Bit(king);
     }
     if (checkers >= 2) return count;
 

@@ -100,9 +100,9 @@ std::uint32_t TCBoard::NextRandom() {
 }
 
 void TCBoard::RefreshCaches() {
-    Occupied = 0;
+    Pieces[White] = Pieces[Black] = 0;
     for (int square = 0; square < 64; ++square)
-        if (Colour[square] != Empty) Occupied |= std::uint64_t{1} << square;
+        if (Colour[square] <= Black) Pieces[Colour[square]] |= std::uint64_t{1} << square;
     KingSquare[White] = KingSquare[Black] = 0;
     for (int colour = 0; colour < 2; ++colour) {
         for (int square = 0; square < 64; ++square) {
@@ -121,7 +121,8 @@ bool TCBoard::BoardIsOk() const {
         const TPieceColour colour = Colour[square];
         const TPieceKind kind = Kind[square];
         if ((colour == Empty) != (kind == Empty)) return false;
-        if (((Occupied >> square) & 1u) != (colour != Empty ? 1u : 0u)) return false;
+        if (((Pieces[White] >> square) & 1u) != (colour == White ? 1u : 0u)) return false;
+        if (((Pieces[Black] >> square) & 1u) != (colour == Black ? 1u : 0u)) return false;
         if (colour == Empty) continue;
         if (colour > Black || kind > PromotedRook) return false;
         if (kind == King) {

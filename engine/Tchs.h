@@ -120,9 +120,9 @@ public:
     // Square of each side's king (checked before use, so a stale value only
     // costs a board scan).
     TSquare KingSquare[2];
-    // Bit s set when square s holds a piece; the attack test finds the first
-    // piece along a line with it.
-    std::uint64_t Occupied;
+    // Per colour, bit s set when square s holds a piece of that colour; the
+    // attack test finds the pieces that may reach a square with them.
+    std::uint64_t Pieces[2];
 };
 
 }  // namespace tarnvik
