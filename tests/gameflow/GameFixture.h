@@ -1,0 +1,77 @@
+// The real window on a generated program folder, driven by presses at square
+// centres and by a scripted clock. The board is 420 x 420 (span 400, squares
+// of 50 pixels) and moves are not animated unless a test turns it on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QColor>
+
+#include <memory>
+#include <string>
+
+#include "Notation.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "UnitKS1.h"
+
+namespace tarnvik::test {
+
+// Engine square of a name such as "e4".
+constexpr int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+class GameTest : public ::testing::Test {
+protected:
+    TestProgramFolder folder{TestProgramFolder::Source::Generated};
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        form = MakeForm(folder, dialogs);
+        form->PB->resize(420, 420);
+        form->CBAnimate->setChecked(false);
+    }
+
+    TCBoard& Engine() { return *form->Engine; }
+
+    // A press at the centre of a square as the board shows it now.
+    void Press(int square, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint origin = form->SquareOrigin(square);
+        form->ChessMouseDown(button, origin.x() + 25, origin.y() + 25);
+    }
+    void Press(const char* square, Qt::MouseButton button = Qt::LeftButton) {
+        Press(Sq(square), button);
+    }
+    // A board move entered with two left presses.
+    void Play(const char* from, const char* to) {
+        Press(from);
+        Press(to);
+    }
+    // Picks a reserve picture: tag 0 pawn .. 4 queen, of White's or Black's panel.
+    void PickReserve(int kind, bool blackPicture = false) {
+        TkImage* white[] = {form->IVBPesec, form->IVBKun, form->IVBStrel, form->IVBVez, form->IVBDama};
+        TkImage* black[] = {form->IVCPesec, form->IVCKun, form->IVCStrel, form->IVCVez, form->IVCDama};
+        form->IVBPeseClick(blackPicture ? black[kind] : white[kind]);
+    }
+    // Replaces the position of the current game (the engine's notation).
+    void SetUpPosition(const std::string& position) {
+        std::string error;
+        ASSERT_TRUE(SetPosition(Engine(), position, &error)) << error;
+    }
+    // Lets the running animation end as the timer does after a second.
+    void FinishAnimation() {
+        dialogs.Advance(1001);
+        form->AnimTimer();
+    }
+    QByteArray Record() const { return form->GameRecord.Data(); }
+    QColor Pixel(int x, int y) const { return form->BoardBuffer.pixelColor(x, y); }
+
+    // The win message for the side that did not move last, and the draw message.
+    static QString WinMessage(int winner) {
+        return QStringLiteral("EN 19") + (winner == White ? QStringLiteral("EN 15") : QStringLiteral("EN 16"));
+    }
+    static QString DrawMessage() { return QStringLiteral("EN 21"); }
+};
+
+}  // namespace tarnvik::test

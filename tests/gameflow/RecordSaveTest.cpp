@@ -1,0 +1,115 @@
+// The record-name query at the end of a live game: declining, saving, names
+// that would leave the Replays folder, and writes that fail.
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+#include "GameFixture.h"
+
+using namespace tarnvik;
+using namespace tarnvik::test;
+
+class RecordSave : public GameTest {
+protected:
+    const QByteArray resigned{"\x03\x02\x03\x03\x63", 5};
+
+    // A one-move game that Black resigns, answering the query as scripted.
+    void FinishWith(std::initializer_list<std::optional<QString>> answers) {
+        for (const auto& a : answers) dialogs.InputAnswers.push_back(a);
+        form->Button2Click();
+        Play("e3", "e4");
+        form->BVzdatClick();
+    }
+    void RemoveReplays() const { QDir(folder.FilePath("Replays")).removeRecursively(); }
+    QStringList SavedRecords() const {
+        return QDir(folder.FilePath("Replays")).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+TEST_F(RecordSave, TheAnswerDecidesWhetherAndWhereTheRecordIsSaved) {
+    struct Case {
+        const char* name;
+        std::optional<QString> answer;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"cancel", std::nullopt, {}},
+        {"the preset answer", QStringLiteral("EN 22"), {}},
+        {"a name", QStringLiteral("game1"), {"game1.gam"}},
+        {"an empty name", QString(""), {".gam"}},
+        {"dots that stay inside", QStringLiteral(".."), {"...gam"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveReplays();
+        QDir(folder.Path()).mkdir("Replays");
+        dialogs.Queries.clear();
+        dialogs.Messages.clear();
+        FinishWith({c.answer});
+        EXPECT_EQ(dialogs.Queries.size(), 1u);
+        EXPECT_EQ(dialogs.Messages.size(), 1u) << dialogs.AllMessages().toStdString();
+        EXPECT_EQ(SavedRecords(), c.files);
+        for (const QString& file : c.files) EXPECT_EQ(folder.ReadBytes("Replays/" + file), resigned);
+        form->BNavratClick();
+    }
+}
+
+TEST_F(RecordSave, AnExistingRecordIsReplaced) {
+    folder.WriteBytes("Replays/old.gam", QByteArray(40, '\x07'));
+    FinishWith({QStringLiteral("old")});
+    EXPECT_EQ(folder.ReadBytes("Replays/old.gam"), resigned);
+}
+
+TEST_F(RecordSave, ANameThatLeavesTheReplaysFolderIsRefusedAndAskedAgain) {
+    FinishWith({QStringLiteral("../x"), QStringLiteral("/tmp/tarnvik-abs"), QStringLiteral("a\\b"),
+                QStringLiteral("kept")});
+    ASSERT_EQ(dialogs.Queries.size(), 4u);
+    // Each question again offers the refused name for correction.
+    EXPECT_EQ(dialogs.Queries[1].Preset, "../x");
+    EXPECT_EQ(dialogs.Queries[3].Preset, "a\\b");
+    ASSERT_EQ(dialogs.Messages.size(), 4u);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(dialogs.Messages[i].Caption, "EN 23");
+        // The refused answer of question i - 1 is named, and offered again by question i.
+        EXPECT_TRUE(dialogs.Messages[i].Text.contains(dialogs.Queries[i].Preset));
+    }
+    EXPECT_FALSE(QFile::exists(folder.FilePath("x.gam")));
+    EXPECT_FALSE(QFile::exists("/tmp/tarnvik-abs.gam"));
+    EXPECT_EQ(SavedRecords(), QStringList{"kept.gam"});
+}
+
+TEST_F(RecordSave, AFailedWriteShowsTheSystemsTextAndAsksAgain) {
+    const QString tooLong(300, QLatin1Char('n'));
+    FinishWith({tooLong, std::nullopt});
+    EXPECT_EQ(dialogs.Queries.size(), 2u);
+    ASSERT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_TRUE(dialogs.Messages[1].Text.contains(QStringLiteral("too long"), Qt::CaseInsensitive))
+        << dialogs.Messages[1].Text.toStdString();
+    EXPECT_TRUE(SavedRecords().isEmpty());
+}
+
+TEST_F(RecordSave, AMissingReplaysFolderIsCreated) {
+    RemoveReplays();
+    FinishWith({QStringLiteral("first")});
+    EXPECT_EQ(folder.ReadBytes("Replays/first.gam"), resigned);
+}
+
+TEST_F(RecordSave, AReplaysFolderThatCannotBeMadeIsReported) {
+    RemoveReplays();
+    folder.WriteBytes("Replays", "not a folder");
+    FinishWith({QStringLiteral("lost"), std::nullopt});
+    EXPECT_EQ(dialogs.Queries.size(), 2u);
+    EXPECT_EQ(dialogs.Messages.size(), 2u);
+    EXPECT_TRUE(form->GameOver);
+}
+
+TEST_F(RecordSave, AReplayedGameIsNeverOfferedForSaving) {
+    form->Button2Click();
+    form->ReplayStream = std::make_unique<TkByteStream>();
+    form->EndInDraw();
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_TRUE(dialogs.Queries.empty());
+    EXPECT_TRUE(form->Button14->isHidden());
+}
