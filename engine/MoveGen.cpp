@@ -28,8 +28,10 @@ constexpr unsigned OrthogonalSliders = (1u << Rook) | (1u << PromotedRook);
 
 }  // namespace
 
-// Appends the board move from -> to with its score when acceptable. The
-// origin is trusted to hold a piece of Side (the generator calls it so).
+// Appends the board move from -> to with its score unless the target holds a
+// piece of Side or the move list is full. Squares must be 0..63. A pawn,
+// knight, bishop or rook on from promotes when either square lies in Side's
+// zone; an empty origin (possible through AddMove) never does.
 static inline void AppendBoardMove(TCBoard& b, std::uint32_t& next, int from, int to) {
     if (b.Colour[to] == b.Side) return;
     if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
@@ -46,6 +48,7 @@ static inline void AppendBoardMove(TCBoard& b, std::uint32_t& next, int from, in
     e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
 }
 
+// Appends the drop of `kind` onto square unless the move list is full.
 static inline void AppendDrop(TCBoard& b, std::uint32_t& next, int square, int kind) {
     if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
     TMoveEntry& e = b.MoveList[next++];
