@@ -118,6 +118,9 @@ TEST(RandomGames, EveryMoveIsMadeAndTakenBackExactly) {
                 if (accepted) {
                     legal.push_back(e.Move);
                     ASSERT_TRUE(b->BoardIsOk()) << MoveToString(e.Move);
+                    const std::uint32_t incremental = b->Hash;
+                    b->ComputeHash();
+                    ASSERT_EQ(b->Hash, incremental) << MoveToString(e.Move);
                     ASSERT_EQ(b->Ply, before.Ply + 1);
                     ASSERT_EQ(b->UndoCount, before.UndoCount + 1);
                     const reference::Position made = reference::FromBoard(*b);
