@@ -49,16 +49,17 @@ void TCBoard::FindBestMove() {
         return;
     }
 
-    // Step 3 is the StopRequested flag: CheckTime sets it and every active
-    // SearchNode takes back its move and returns without touching the result.
+    // Step 3. An abandoned search needs no return point: CheckTime sets
+    // StopRequested, and every active SearchNode takes back its move and
+    // returns at once without touching the result.
 
     // Step 4.
     StartMs = NowMs();
     StopMs = StartMs + static_cast<std::uint32_t>(TimeBudgetMs);
     Ply = 0;
 
-    // Step 5. A cleared slot reads as a pawn drop on A8, never as a real line
-    // because FollowPv is cleared at the first node that does not find it.
+    // Step 5. A cleared slot reads as a pawn drop on A8 (From 0, To 0, Piece 0):
+    // where that drop is listed while FollowPv holds, it is ordered first.
     std::memset(PrincipalVariation, 0, sizeof(PrincipalVariation));
 
     // Step 6. The random first choice is searched first and stays the answer if
