@@ -54,7 +54,7 @@ void TCBoard::FindBestMove() {
     // returns at once without touching the result.
 
     // Step 4.
-    StartMs = NowMs();
+    StartMs = ClockHook ? ClockHook() : NowMs();
     StopMs = StartMs + static_cast<std::uint32_t>(TimeBudgetMs);
     Ply = 0;
 
@@ -183,7 +183,8 @@ void TCBoard::CheckTime() {
         return;
     }
     const std::uint32_t budget = TimeBudgetMs > 0 ? static_cast<std::uint32_t>(TimeBudgetMs) : 0;
-    if (NowMs() - StartMs >= budget) StopRequested = 1;
+    const std::uint32_t now = ClockHook ? ClockHook() : NowMs();
+    if (now - StartMs >= budget) StopRequested = 1;
 }
 
 // Calendar time in milliseconds since 1970, truncated to 32 bits; only

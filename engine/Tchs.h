@@ -109,6 +109,8 @@ public:
     // For tests: when above 0, the search is abandoned as the node count reaches
     // it, as if the time had run out there.
     std::int32_t NodeLimit = 0;
+    // For tests: when set, the search reads this clock instead of NowMs.
+    std::uint32_t (*ClockHook)() = nullptr;
 
     std::uint32_t ZobristPiece[2][10][64];
     std::uint32_t ZobristSide;

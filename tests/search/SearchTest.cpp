@@ -269,6 +269,31 @@ TEST(Search, ZeroBudgetStopsAtTheFirstClockReading) {
     EXPECT_EQ(Snapshot(*board), before);
 }
 
+namespace {
+// A clock that advances 1 ms per reading from a set value.
+std::uint32_t FakeNow;
+std::uint32_t FakeClock() { return FakeNow++; }
+}  // namespace
+
+// The budget is measured from the start of the search, so it holds when the
+// 32-bit millisecond clock wraps to 0 during the search: with one reading
+// every 1024 nodes and a 5 ms budget the search stops at node 5 * 1024,
+// wherever the clock stands.
+TEST(Search, BudgetHoldsAcrossTheClockWrap) {
+    for (const std::uint32_t start : {1000u, 0xFFFFFFFEu, 0xFFFFFF00u, 0x7FFFFFFFu}) {
+        auto board = Board(StartPosition, 7, 10);
+        board->TimeBudgetMs = 5;
+        board->ClockHook = FakeClock;
+        FakeNow = start;
+        const Snapshot before(*board);
+        board->FindBestMove();
+        EXPECT_EQ(board->NodeCount, 5 * 1024) << "clock at " << start;
+        EXPECT_EQ(board->StartMs, start);
+        EXPECT_EQ(board->StopMs, start + 5u);
+        EXPECT_EQ(Snapshot(*board), before);
+    }
+}
+
 // Cut off inside the first iteration, the answer is the random first choice
 // until a better root move has been searched to the end, then that move. Here
 // the only capture (the rook takes the queen) is the second move searched.
