@@ -269,6 +269,26 @@ TEST(Search, ZeroBudgetStopsAtTheFirstClockReading) {
     EXPECT_EQ(Snapshot(*board), before);
 }
 
+// History counters stop at 2^30 instead of overflowing, so that a counter plus
+// the principal-variation bonus stays a valid ordering score.
+TEST(Search, HistoryCountersSaturate) {
+    auto board = Board(MiddleGame, 3, 3);
+    constexpr std::int32_t Cap = 1 << 30;
+    for (auto& row : board->HistoryScore)
+        for (auto& counter : row) counter = Cap - 1;
+    board->StartMs = TCBoard::NowMs();
+    board->GenerateMoves(false);  // quiet moves ordered by the preset counters
+    board->SearchNode(-10000, 10000, 3);
+    int atCap = 0;
+    for (const auto& row : board->HistoryScore)
+        for (const std::int32_t counter : row) {
+            ASSERT_GE(counter, Cap - 1);
+            ASSERT_LE(counter, Cap);
+            atCap += counter == Cap;
+        }
+    EXPECT_GT(atCap, 0);
+}
+
 namespace {
 // A clock that advances 1 ms per reading from a set value.
 std::uint32_t FakeNow;
