@@ -13,6 +13,17 @@ namespace tarnvik {
 
 TkButton::TkButton(QWidget* parent) : QPushButton(parent) {}
 
+void TkButton::FitCaption() {
+    QFont f = font();
+    if (basePixelSize_ == 0) basePixelSize_ = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    const int room = width() - 10;
+    for (int size = basePixelSize_; size >= 8; --size) {
+        f.setPixelSize(size);
+        if (QFontMetrics(f).horizontalAdvance(text()) <= room || size == 8) break;
+    }
+    setFont(f);
+}
+
 void TkButton::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     emit MouseDown(event->button(), p.x(), p.y());

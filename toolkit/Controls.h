@@ -31,11 +31,18 @@ class TkButton : public QPushButton {
 public:
     explicit TkButton(QWidget* parent = nullptr);
 
+    // Shrinks the font (never below 8 pixels, never above the size it had
+    // when first fitted) so that the caption fits the button's width.
+    void FitCaption();
+
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int basePixelSize_ = 0;
 };
 
 // A filled square or circle without outline, in its brush colour.

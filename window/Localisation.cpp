@@ -90,7 +90,14 @@ void TForm1::CBJazykChange() {
     AppliedLanguage = i;
 
     // Step 4. Captions in order; a missing line stops here and the later
-    // captions keep their texts.
+    // captions keep their texts. Whatever was set, long captions are fitted
+    // to their buttons.
+    struct FitCaptions {
+        TForm1* form;
+        ~FitCaptions() {
+            for (TkButton* button : form->findChildren<TkButton*>()) button->FitCaption();
+        }
+    } fitCaptions{this};
     auto line = [&](int n) -> const QString& {
         if (n >= UiTexts.Count())
             throw TkError(TkError::Kind::ListIndex,

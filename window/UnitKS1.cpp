@@ -47,6 +47,9 @@ TkButton* MakeButton(QWidget* parent, const QString& text, int left, int top, in
     button->setText(text);
     button->setGeometry(left, top, width, height);
     button->setFocusPolicy(Qt::TabFocus);
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
     return button;
 }
 
@@ -66,8 +69,7 @@ QPushButton {
     background-color: rgba(16, 12, 8, 190);
     border: 1px solid rgba(214, 176, 92, 200);
     border-radius: 5px;
-    padding: 0 6px;
-    font-weight: bold;
+    padding: 0 4px;
 }
 QPushButton:hover { background-color: rgba(70, 52, 24, 215); border-color: #f2cf72; }
 QPushButton:pressed { background-color: rgba(120, 88, 32, 230); }
@@ -102,13 +104,14 @@ QPushButton {
     background-color: #2a241c;
     border: 1px solid #7a6234;
     border-radius: 4px;
-    font-weight: bold;
 }
 QPushButton:hover { background-color: #46391f; border-color: #d9b45c; }
 QPushButton:pressed { background-color: #6b5426; }
 QPushButton:disabled { color: #777064; border-color: #4a4236; }
 QGroupBox { color: black; background-color: #c0c0c0; border: 1px solid #808080; border-radius: 3px; margin-top: 0px; }
-QRadioButton { color: black; background: transparent; }
+QRadioButton { color: black; background: transparent; spacing: 5px; }
+QRadioButton::indicator { width: 9px; height: 9px; border-radius: 5px; border: 1px solid #404040; background: #f4f4f4; }
+QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #101010, stop:0.55 #101010, stop:0.6 #f4f4f4); }
 )";
 
 }  // namespace
@@ -323,7 +326,9 @@ void TForm1::CreateControls() {
     Button8 = MakeButton(PMenu, QStringLiteral("Pravidla"), 0, 0, 222, 28);
     QFont menuFont = Button2->font();
     menuFont.setPixelSize(14);
-    for (TkButton* button : {Button13, Button2, Button4, Button8}) button->setFont(menuFont);
+    for (TkButton* button : {Button13, Button2, Button4, Button8}) {
+        button->setFont(menuFont);
+    }
 
     Label2 = MakeLabel(PMenu, QStringLiteral("Vyberte záznam hry:"), 0, 0, Qt::yellow);
     Label2->hide();
@@ -375,7 +380,7 @@ void TForm1::CreateControls() {
     Button16 = MakeButton(PMenu, QStringLiteral("Stáhnout novou verzi"), 0, 3, 171, 20);
     Button15 = MakeButton(PMenu, QStringLiteral("Webové stránky"), 0, 32, 171, 20);
 
-    Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — rules, pictures and programming by the Tarnvik team"),
+    Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
                         PMenu);
     Label3->setGeometry(168, 46, 564, 31);
     QFont creditsFont(QStringLiteral("Palatino Linotype"));
@@ -395,6 +400,7 @@ void TForm1::CreateControls() {
     Anim->setInterval(40);
 
     PMenu->raise();
+    for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
 }
 
 void TForm1::LoadPictures() {

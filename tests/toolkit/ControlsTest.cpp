@@ -116,3 +116,21 @@ TEST(System, FindFilesMatchesThePatternIncludingHiddenNames) {
     EXPECT_EQ(found, (QStringList{".gam", "b.gam", "game1.gam"}));
     EXPECT_TRUE(FindFiles(dir.filePath("missing"), "*.gam").isEmpty());
 }
+
+TEST(Controls, ButtonCaptionShrinksToFitAndGrowsBack) {
+    TkButton button;
+    QFont font = button.font();
+    font.setPixelSize(14);
+    button.setFont(font);
+    button.resize(120, 20);
+    button.setText("OK");
+    button.FitCaption();
+    EXPECT_EQ(button.font().pixelSize(), 14);
+    button.setText("A caption far too long for so small a button");
+    button.FitCaption();
+    EXPECT_LT(button.font().pixelSize(), 14);
+    EXPECT_GE(button.font().pixelSize(), 8);
+    button.setText("Short");
+    button.FitCaption();
+    EXPECT_EQ(button.font().pixelSize(), 14);
+}
