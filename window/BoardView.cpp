@@ -19,8 +19,9 @@ constexpr int MinPaintSize = 5;
 constexpr std::uint32_t SlideMs = 1000;
 
 const QColor LabelColour(0, 128, 0);
-// The frame round the picture while the side to move is in check.
-const QColor CheckFrameColour(0, 0, 0);
+// The frame round the picture while the side to move is in check: red, since
+// a black frame would vanish against the black panel and the dark squares.
+const QColor CheckFrameColour(220, 30, 30);
 
 // The squares of the long diagonal: together they meet every file and every row once.
 constexpr int LabelSquares[8] = {0, 9, 18, 27, 36, 45, 54, 63};
@@ -119,8 +120,10 @@ void TForm1::DrawBoard() {
     const int q = S / 8;
 
     // Step 1.
-    if (BoardBuffer.size() != PB->size() || BoardBuffer.format() != QImage::Format_RGB888)
-        BoardBuffer = QImage(PB->size(), QImage::Format_RGB888);
+    // 24-bit colour held in the painter's native 32-bit layout, which draws
+    // several times faster than packed 24-bit pixels.
+    if (BoardBuffer.size() != PB->size() || BoardBuffer.format() != QImage::Format_RGB32)
+        BoardBuffer = QImage(PB->size(), QImage::Format_RGB32);
     BoardBuffer.fill(PanelColour());
     if (S <= 0) return;
 
