@@ -163,8 +163,13 @@ TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent
     ReadSettings(settings);
     LoadLanguageList();
     const int language = ReadLanguageSetting(settings);
-    CBJazyk->setEditText(language >= 0 && language < CBJazyk->count() ? CBJazyk->itemText(language)
-                                                                       : QString());
+    if (language >= 0 && language < CBJazyk->count()) {
+        CBJazyk->setCurrentIndex(language);
+    } else {
+        // No such entry: the box shows an empty text, which names no language.
+        CBJazyk->setCurrentIndex(-1);
+        CBJazyk->setEditText(QString());
+    }
     settings.Clear();
 
     // Steps 9 to 11. Pictures.
