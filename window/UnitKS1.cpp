@@ -126,6 +126,21 @@ void TForm1::ReportError(const std::exception& error) {
     Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
 }
 
+int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
+    TkQtDialogs qtDialogs;
+    TkDialogs& report = dialogs ? *dialogs : qtDialogs;
+    try {
+        auto form = std::make_unique<TForm1>(programFolder, dialogs);
+        form->showMaximized();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        report.MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
+    } catch (...) {
+        report.MessageBox(QStringLiteral("Tarnvik"), QStringLiteral("Unknown error."));
+    }
+    return 0;
+}
+
 TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), programFolder_(programFolder) {
     if (dialogs) {

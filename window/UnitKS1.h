@@ -39,6 +39,12 @@ public:
 
     static QString ExeFolderPath();
 
+    // The entry point's steps after the application object exists: creates
+    // the window, shows it maximised and runs the message loop until it
+    // closes. An error that escapes is shown through dialogs (the Qt dialogs
+    // when null). Always returns 0.
+    static int Run(const QString& programFolder = ExeFolderPath(), TkDialogs* dialogs = nullptr);
+
     // The two web addresses opened by Button15 and Button16.
     static const QString WebsiteAddress;
     static const QString DownloadAddress;

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLabel>
 
 #include "TkError.h"
@@ -109,4 +111,28 @@ TEST_F(Startup, StartsWithTheStagedDataWhenItIsThere) {
     EXPECT_GE(f->UiTexts.Count(), 67);
     EXPECT_GE(f->CBJazyk->count(), 2);
     EXPECT_TRUE(quiet.Messages.empty());
+}
+
+TEST_F(Startup, TheProgramRunsMaximisedUntilClosedAndReturnsZero) {
+    folder.WriteSettings({"-1", "-1", "1", "0", "9", "-1"});
+    bool wasMaximised = false;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TForm1*>(w)) {
+                wasMaximised = f->isMaximized() && f->isVisible();
+                f->close();
+            }
+    });
+    EXPECT_EQ(TForm1::Run(folder.Path(), &dialogs), 0);
+    EXPECT_TRUE(wasMaximised);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(folder.ReadLines("Tarnvik.ini"), (QStringList{"0", "16777215", "1", "0", "9", "65280"}));
+}
+
+TEST_F(Startup, AFailedStartShowsTheMessageAndReturnsZero) {
+    folder.Remove("Pics/12.bmp");
+    EXPECT_EQ(TForm1::Run(folder.Path(), &dialogs), 0);  // no message loop is entered
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("12.bmp"));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TForm1*>(w));
 }
