@@ -85,9 +85,11 @@ bool TForm1::PaintScene() {
         label->setText(QString::number(Engine->Reserve[White][kind]));
     for (const auto& [label, kind] : blackCounters)
         label->setText(QString::number(Engine->Reserve[Black][kind]));
-    // Step 6. The status line: move number and side to move.
-    LInf->setText(UiText(17) + QString::number(Engine->UndoCount / 2 + 1) + UiText(18) +
-                  (Engine->Side == Black ? UiText(16) : UiText(15)));
+    // Step 6. The status line: move number and side to move (the texts are
+    // gone only once the window has closed).
+    if (UiTexts.Count() > 18)
+        LInf->setText(UiText(17) + QString::number(Engine->UndoCount / 2 + 1) + UiText(18) +
+                      (Engine->Side == Black ? UiText(16) : UiText(15)));
     return true;
 }
 

@@ -1,7 +1,10 @@
 // The board view: orientation, the squares under points, the picture in
 // BoardBuffer (background, marks, check frame, the slide), the counters, the
 // status line, the hovered square and the size of the paint box.
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
 
 #include "GameFixture.h"
 
@@ -233,4 +236,32 @@ TEST_F(BoardView, ATinyPaintBoxIsNotPainted) {
     form->PB->resize(12, 12);  // painted, but no squares fit
     form->Chess1Paint();
     EXPECT_EQ(form->BoardBuffer.size(), QSize(12, 12));
+}
+
+TEST_F(BoardView, MousePressesOnThePaintBoxReachTheGame) {
+    auto centre = [this](const char* square) { return form->SquareOrigin(Sq(square)) + QPoint(25, 25); };
+    QTest::mouseClick(form->PB, Qt::LeftButton, {}, centre("e3"));
+    QTest::mouseClick(form->PB, Qt::LeftButton, {}, centre("e4"));
+    EXPECT_EQ(Engine().UndoCount, 1);
+    QTest::mouseClick(form->PB, Qt::LeftButton, {}, QPoint(410, 60));  // the label strip
+    EXPECT_EQ(form->SelectedSquare, -1);
+    // A pointer move as the paint box receives it (the window is not shown).
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre("c5")), form->PB->mapToGlobal(QPointF(centre("c5"))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PB, &move);
+    EXPECT_EQ(form->LPolicko->text(), "[C5]");
+}
+
+TEST_F(BoardView, ThePaintEventShowsTheCurrentGame) {
+    Play("e3", "e4");
+    const QImage played = form->PB->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(played, form->BoardBuffer);
+    // A new game changes the position without a repaint of its own making;
+    // the next paint event still shows it.
+    form->Engine->NewGame();
+    form->ResetPlayState();
+    const QImage fresh = form->PB->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(fresh, played);
+    form->Chess1Paint();
+    EXPECT_EQ(fresh, form->BoardBuffer);
 }
