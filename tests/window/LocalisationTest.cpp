@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "TkError.h"
 #include "WindowFixture.h"
 
 using namespace tarnvik;
@@ -153,4 +154,8 @@ TEST_F(Localisation, FileNamesThatLeaveTheDocsFolderAreRefused) {
     ASSERT_EQ(dialogs.Messages.size(), 4u);
     for (const auto& message : dialogs.Messages) EXPECT_TRUE(message.Text.contains("refused"));
     ExpectCaptions(f, "EN");
+    // Nor is a guide looked for through such a name.
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_THROW(f.Button8Click(), TkError);
+    EXPECT_TRUE(dialogs.Opened.isEmpty());
 }
