@@ -189,3 +189,18 @@ TEST_F(Menu, LinkButtonsOpenTheWebsiteAndTheDownloadPage) {
     EXPECT_TRUE(TForm1::DownloadAddress.endsWith("/get_file.php?dl=tarnvik"));
     EXPECT_TRUE(IsWebAddress(TForm1::WebsiteAddress));
 }
+
+TEST_F(Menu, ALanguageChangeMovesNoHeadingUntilTheNextResize) {
+    QStringList czech;
+    for (int n = 0; n < 67; ++n) czech.append(QStringLiteral("CS %1").arg(n));
+    czech[4] = QStringLiteral("A much longer heading above the list of records");
+    folder.WriteLines("Docs/cs.txt", czech);
+    TForm1& f = ShowMenu(809, 644);
+    const QPoint before = f.Label2->pos();
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_EQ(f.Label2->text(), czech[4]);
+    EXPECT_EQ(f.Label2->pos(), before);
+    f.resize(810, 644);
+    EXPECT_EQ(f.Label2->x(), (810 - f.Label2->width()) / 2);
+    EXPECT_LT(f.Label2->x(), before.x());
+}
