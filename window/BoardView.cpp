@@ -108,13 +108,18 @@ const QImage& TForm1::ScaledPiece(int index, int size) {
     const TkPicture& picture = PiecePictures[index];
     ScaledPicture& cached = scaledPieces_[index];
     const qint64 key = picture.Pixels().cacheKey();
-    if (cached.Image.size() != QSize(size, size) || cached.SourceKey != key) {
-        cached.Image = picture.Drawable()
-                           .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                           .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (cached.SourceKey != key) {
+        cached = ScaledPicture();
         cached.SourceKey = key;
     }
-    return cached.Image;
+    for (const QImage& image : cached.Images)
+        if (image.size() == QSize(size, size)) return image;
+    QImage& slot = cached.Images[cached.Next];
+    cached.Next ^= 1;
+    slot = picture.Drawable()
+               .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+               .scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return slot;
 }
 
 void TForm1::DrawBoard() {

@@ -235,9 +235,12 @@ private:
     // square size, kept until the size or the picture changes.
     const QImage& ScaledBackground(int span);
     const QImage& ScaledPiece(int index, int size);
+    // A square's side differs by one pixel along a row when the span is not a
+    // multiple of 8, so each picture keeps two sizes.
     struct ScaledPicture {
-        QImage Image;
+        QImage Images[2];
         qint64 SourceKey = 0;
+        int Next = 0;
     };
     QImage scaledBackground_;
     qint64 scaledBackgroundKey_ = 0;
