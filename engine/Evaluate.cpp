@@ -144,30 +144,75 @@ std::uint64_t OccupiedSquares(const TPieceColour* colour, const TPieceKind* kind
 
 }  // namespace
 
-// Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
-// PawnMaterial first; changes nothing else.
-int TCBoard::Evaluate() {
-    // Step 1. Slots 0 and 9 of the pawn ranks are sentinels.
-    std::uint8_t pawnRank[2][10] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
-    int pieceMaterial[2] = {0, 0};
-    int pawnMaterial[2] = {0, 0};
+// The pawn terms of the position whose pawns stand on the given squares (White's,
+// Black's): PawnRank, the summed EvaluatePawn of each colour and the pawn part
+// of EvaluateKing for each colour and king column. Computed on a miss; the
+// entry is exact, since these terms depend on the pawn squares alone.
+const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[2]) {
+    const std::uint64_t mix = pawns[White] * 0x9E3779B97F4A7C15ull ^ pawns[Black] * 0xC2B2AE3D27D4EB4Full;
+    TPawnCacheEntry& e = PawnCache[(mix ^ (mix >> 29)) & (PawnCacheSize - 1)];
+    if (e.Valid && e.Pawns[White] == pawns[White] && e.Pawns[Black] == pawns[Black]) return e;
 
-    // Step 2. Material and the rearmost pawn of each colour on each file. The
-    // square-table terms of knights and bishops (step 4) need nothing else and
-    // are added here; pawns, rooks and kings wait for the full pawn ranks.
+    // Step 1, then the rearmost pawn of each colour on each file: squares
+    // ascend, so White's last pawn on a file and Black's first are the rearmost.
+    std::uint8_t rank[2][10] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+    for (std::uint64_t rest = pawns[White]; rest != 0; rest &= rest - 1) {
+        const int sq = std::countr_zero(rest);
+        rank[White][ColumnOf(sq) + 1] = static_cast<std::uint8_t>(RowOf(sq));
+    }
+    for (std::uint64_t rest = pawns[Black]; rest != 0; rest &= rest - 1) {
+        const int sq = std::countr_zero(rest);
+        std::uint8_t& r = rank[Black][ColumnOf(sq) + 1];
+        if (r == 7) r = static_cast<std::uint8_t>(RowOf(sq));
+    }
+    e.Pawns[White] = pawns[White];
+    e.Pawns[Black] = pawns[Black];
+    std::memcpy(e.Rank, rank, sizeof rank);
+    std::memcpy(PawnRank, rank, sizeof rank);  // for ShelterFile below
+    for (int colour = White; colour <= Black; ++colour) {
+        int score = 0;
+        for (std::uint64_t rest = pawns[colour]; rest != 0; rest &= rest - 1)
+            score += PawnScore(rank, std::countr_zero(rest), colour);
+        e.Score[colour] = score;
+        const TPieceColour own = static_cast<TPieceColour>(colour);
+        const int west = ShelterFile(1, own) + ShelterFile(2, own) + ShelterFile(3, own) / 2;
+        const int east = ShelterFile(8, own) + ShelterFile(7, own) + ShelterFile(6, own) / 2;
+        for (int c = 0; c < 8; ++c) {
+            int v = 0;
+            if (c <= 2) {
+                v = west;
+            } else if (c >= 5) {
+                v = east;
+            } else {
+                for (int slot = c; slot <= c + 2; ++slot)
+                    if (rank[White][slot] == 0 && rank[Black][slot] == 7) v -= 10;
+            }
+            e.Shelter[colour][c] = static_cast<std::int16_t>(v);
+        }
+    }
+    e.Valid = 1;
+    return e;
+}
+
+// Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
+// PawnMaterial; changes nothing else but PawnCache.
+int TCBoard::Evaluate() {
+    // Step 2. Material, the square-table terms of knights and bishops (step
+    // 4, which need nothing else), and the squares of the pawns, rooks and
+    // kings for the terms that wait for the full pawn ranks.
+    int pieceMaterial[2] = {0, 0};
+    int pawnCount[2] = {0, 0};
     int positional[2] = {0, 0};
-    std::uint64_t pawns = 0, rooks = 0, kings = 0;
+    std::uint64_t pawns[2] = {0, 0};
+    std::uint64_t rooks = 0, kings = 0;
     for (std::uint64_t rest = OccupiedSquares(Colour, Kind); rest != 0; rest &= rest - 1) {
         const int sq = std::countr_zero(rest);
         const std::uint64_t bit = std::uint64_t{1} << sq;
         const int colour = Colour[sq];
         const int kind = Kind[sq];
         if (kind == Pawn) {
-            pawns |= bit;
-            pawnMaterial[colour] += PieceValue[Pawn];
-            const std::uint8_t row = static_cast<std::uint8_t>(RowOf(sq));
-            std::uint8_t& rank = pawnRank[colour][ColumnOf(sq) + 1];
-            rank = colour == White ? std::max(rank, row) : std::min(rank, row);
+            pawns[colour] |= bit;
+            ++pawnCount[colour];
             continue;
         }
         pieceMaterial[colour] += PieceValue[kind];
@@ -188,28 +233,28 @@ int TCBoard::Evaluate() {
                 break;
         }
     }
-    std::memcpy(PawnRank, pawnRank, sizeof PawnRank);
     for (int colour = White; colour <= Black; ++colour) {
         PieceMaterial[colour] = pieceMaterial[colour];
-        PawnMaterial[colour] = pawnMaterial[colour];
+        PawnMaterial[colour] = pawnCount[colour] * PieceValue[Pawn];
     }
+
+    // Steps 1 and 2 for the pawns, their step 4 terms and the kings' pawn
+    // terms: from the cache when these pawns have been seen before.
+    const TPawnCacheEntry& pawnTerms = PawnTerms(pawns);
+    std::memcpy(PawnRank, pawnTerms.Rank, sizeof PawnRank);
 
     // Step 3.
-    int total[2] = {pieceMaterial[White] + pawnMaterial[White] + positional[White],
-                    pieceMaterial[Black] + pawnMaterial[Black] + positional[Black]};
+    int total[2] = {PieceMaterial[White] + PawnMaterial[White] + positional[White] + pawnTerms.Score[White],
+                    PieceMaterial[Black] + PawnMaterial[Black] + positional[Black] + pawnTerms.Score[Black]};
 
-    // Step 4. Pawn structure, rook files and the king.
-    for (; pawns != 0; pawns &= pawns - 1) {
-        const int sq = std::countr_zero(pawns);
-        total[Colour[sq]] += PawnScore(pawnRank, sq, Colour[sq]);
-    }
+    // Step 4. Rook files and the king.
     for (; rooks != 0; rooks &= rooks - 1) {
         const int sq = std::countr_zero(rooks);
         const int colour = Colour[sq];
         const int f = ColumnOf(sq) + 1;
-        const bool ownOpen = colour == White ? pawnRank[White][f] == 0 : pawnRank[Black][f] == 7;
+        const bool ownOpen = colour == White ? PawnRank[White][f] == 0 : PawnRank[Black][f] == 7;
         if (ownOpen) {
-            const bool enemyOpen = colour == White ? pawnRank[Black][f] == 7 : pawnRank[White][f] == 0;
+            const bool enemyOpen = colour == White ? PawnRank[Black][f] == 7 : PawnRank[White][f] == 0;
             total[colour] += enemyOpen ? 15 : 10;
         }
         if (RowOf(sq) == (colour == White ? 1 : 6)) total[colour] += 20;
@@ -217,10 +262,12 @@ int TCBoard::Evaluate() {
     for (; kings != 0; kings &= kings - 1) {
         const int sq = std::countr_zero(kings);
         const int colour = Colour[sq];
+        const int m = TableSquare(sq, colour);
         if (pieceMaterial[colour ^ 1] <= EndgameMaterial)
-            total[colour] += KingEndgameTable[TableSquare(sq, colour)];
-        else
-            total[colour] += EvaluateKing(sq);
+            total[colour] += KingEndgameTable[m];
+        else  // EvaluateKing(sq), with its pawn terms from the cache
+            total[colour] += (KingSquareTable[m] + pawnTerms.Shelter[colour][ColumnOf(sq)]) *
+                             pieceMaterial[colour ^ 1] / FullKingSafetyMaterial;
     }
 
     // Step 5. Pieces in hand at nine tenths of their value.

@@ -60,6 +60,10 @@ public:
     int EvaluatePawn(int square);
     int EvaluateKing(int square);
     int ShelterFile(int fileSlot, TPieceColour colour);
+    // Pawn terms of Evaluate for the given pawn squares (White's, Black's),
+    // from PawnCache or computed into it.
+    struct TPawnCacheEntry;
+    const TPawnCacheEntry& PawnTerms(const std::uint64_t (&pawns)[2]);
 
     // --- Search -------------------------------------------------------------
     // Leaves the computer's move in PrincipalVariation[0][0] (From 255: none).
@@ -111,6 +115,18 @@ public:
     std::int32_t NodeLimit = 0;
     // For tests: when set, the search reads this clock instead of NowMs.
     std::uint32_t (*ClockHook)() = nullptr;
+    // The pawn-structure part of the evaluation by the squares of both
+    // colours' pawns, so that Evaluate skips it when the pawns have not moved
+    // (Evaluate.cpp). All zero, as the constructor leaves it, is empty.
+    struct TPawnCacheEntry {
+        std::uint64_t Pawns[2];
+        std::int32_t Score[2];       // EvaluatePawn summed per colour
+        std::int16_t Shelter[2][8];  // EvaluateKing's pawn terms by colour and king column
+        std::uint8_t Rank[2][10];    // PawnRank
+        std::uint8_t Valid;
+    };
+    static constexpr int PawnCacheSize = 2048;
+    TPawnCacheEntry PawnCache[PawnCacheSize];
 
     std::uint32_t ZobristPiece[2][10][64];
     std::uint32_t ZobristSide;
