@@ -161,15 +161,27 @@ TEST_F(BoardView, TheFrameMarksTheSelectionOrTheLastMove) {
 TEST_F(BoardView, TheCheckFrameShowsWhileTheSideToMoveIsInCheck) {
     SetUpPosition("4k3/8/8/8/8/8/8/R3K3 w -");
     form->Chess1Paint();
-    const QColor quiet = Pixel(4, 120);
+    // On the left edge of A7, a dark (black) square, and in the label strip
+    // on the black panel: the frame must stand out from both.
+    const QPoint onDarkSquare(4, 75);
+    const QPoint onPanel(form->BoardBuffer.width() - 4, 75);
+    const QColor darkSquare = Pixel(onDarkSquare.x(), onDarkSquare.y());
+    const QColor panel = Pixel(onPanel.x(), onPanel.y());
     Play("a1", "a8");
     ASSERT_TRUE(Engine().IsInCheck(Black));
-    EXPECT_NE(Pixel(4, 120), quiet);
-    EXPECT_EQ(Pixel(4, 120), Pixel(form->BoardBuffer.width() - 4, 120));
+    const QColor frame = Pixel(onDarkSquare.x(), onDarkSquare.y());
+    EXPECT_NE(frame, darkSquare);
+    EXPECT_NE(frame, panel);
+    EXPECT_EQ(Pixel(onPanel.x(), onPanel.y()), frame);
+    EXPECT_EQ(Pixel(200, 3), frame);
+    EXPECT_EQ(Pixel(200, form->BoardBuffer.height() - 4), frame);
     // Also once the game is over.
     form->BVzdatClick();
     form->Chess1Paint();
-    EXPECT_NE(Pixel(4, 120), quiet);
+    EXPECT_EQ(Pixel(onDarkSquare.x(), onDarkSquare.y()), frame);
+    form->BNavratClick();
+    form->Button2Click();
+    EXPECT_EQ(Pixel(onDarkSquare.x(), onDarkSquare.y()), darkSquare);
 }
 
 TEST_F(BoardView, LabelsFollowTheOrientation) {
