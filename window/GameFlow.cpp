@@ -258,9 +258,13 @@ void TForm1::Button9Click(QObject* sender) {
     Chess1Paint();
     Panel1->repaint();
 
-    // Step 4.
-    Engine->FindBestMove();
-    TMove best = Engine->PrincipalVariation[0][0];
+    // Step 4. The search needs at least one listed move; with none there is
+    // nothing to choose from.
+    TMove best{NoSquare, NoSquare, 0};
+    if (Engine->RootMoveCount() > 0) {
+        Engine->FindBestMove();
+        best = Engine->PrincipalVariation[0][0];
+    }
 
     // Step 5. No move found: the computer resigns.
     if (best.From >= 64) {

@@ -162,6 +162,18 @@ TEST_F(VsComputer, TheComputerWithoutALegalMoveResigns) {
     EXPECT_TRUE(form->Button9->isEnabled());
 }
 
+TEST_F(VsComputer, TheComputerWithoutAnyListedMoveResignsWithoutSearching) {
+    ChooseWhite();
+    // Black's king in the corner is walled in by its own pawns, which cannot
+    // step either, and Black holds nothing in hand: not a single listed move.
+    SetUpPosition("8/8/8/8/8/8/pp6/kp5K b -");
+    ASSERT_EQ(Engine().RootMoveCount(), 0);
+    form->AnimationFinished();
+    EXPECT_TRUE(form->GameOver);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White));
+}
+
 TEST_F(VsComputer, TheComputerMoveButtonOfATwoPlayerGame) {
     form->Button2Click();
     form->Button9Click(form->Button9);  // not offered: nothing
