@@ -113,3 +113,39 @@ TEST_F(RecordSave, AReplayedGameIsNeverOfferedForSaving) {
     EXPECT_TRUE(dialogs.Queries.empty());
     EXPECT_TRUE(form->Button14->isHidden());
 }
+
+TEST_F(RecordSave, ASavedGameReplaysToTheSamePosition) {
+    // A capture into the reserve, a promotion, a drop and a resignation.
+    dialogs.InputAnswers.push_back(QStringLiteral("round trip"));
+    form->Button2Click();
+    Play("e3", "e4");
+    Play("e6", "e5");
+    Play("e4", "e5");  // the pawn captures straight ahead
+    Play("d6", "d5");
+    Play("e5", "e6");  // and promotes on entering the zone
+    Play("d5", "d4");
+    PickReserve(Pawn);
+    Press("e4");       // drop: only a promoted pawn stands on the E file
+    Play("d4", "d3");  // Black's pawn captures
+    ASSERT_EQ(Engine().UndoCount, 8);
+    ASSERT_EQ(Engine().Kind[Sq("e6")], PromotedPawn);
+    ASSERT_EQ(Engine().Reserve[Black][Pawn], 1);
+    const std::string live = PositionString(Engine());
+    form->BVzdatClick();  // White resigns
+    ASSERT_EQ(folder.ReadBytes("Replays/round trip.gam").size(), 33);
+
+    form->BNavratClick();
+    form->Button4Click();
+    const auto found = form->LBGames->findItems(QStringLiteral("round trip"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    form->LBGames->setCurrentItem(found[0]);
+    form->LBGamesMouseUp(Qt::LeftButton, 0, 0);
+    ASSERT_TRUE(form->ReplayStream);
+    for (int entry = 0; entry < 8; ++entry) form->BDTClick();
+    EXPECT_EQ(PositionString(Engine()), live);
+    EXPECT_FALSE(form->GameOver);
+    form->BDTClick();
+    EXPECT_TRUE(form->GameOver);
+    EXPECT_EQ(dialogs.Messages.back().Text, WinMessage(Black));
+    EXPECT_EQ(dialogs.Queries.size(), 1u) << "a replay is not offered for saving";
+}
