@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "BoardSnapshot.h"
 #include "Notation.h"
 #include "Tchs.h"
 
 namespace enginetest {
 
 using namespace tarnvik;
+using tarnvik::test::Snapshot;
 
 inline constexpr const char* StartPosition = "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -";
 
@@ -56,32 +58,5 @@ inline const TMoveEntry* FindListed(const TCBoard& b, const std::string& text) {
 // Square index from a name such as "e4".
 inline int Sq(const char* name) { return (7 - (name[1] - '1')) * 8 + (name[0] - 'a'); }
 
-// Everything a move and its take-back must leave as it was.
-struct Snapshot {
-    TPieceColour Colour[64];
-    TPieceKind Kind[64];
-    std::uint8_t Reserve[2][6];
-    TPieceColour Side, XSide;
-    std::uint8_t QuietPlies;
-    std::uint32_t Hash, Ply;
-    std::int32_t UndoCount;
-
-    explicit Snapshot(const TCBoard& b) {
-        std::memcpy(Colour, b.Colour, sizeof Colour);
-        std::memcpy(Kind, b.Kind, sizeof Kind);
-        std::memcpy(Reserve, b.Reserve, sizeof Reserve);
-        Side = b.Side;
-        XSide = b.XSide;
-        QuietPlies = b.QuietPlies;
-        Hash = b.Hash;
-        Ply = b.Ply;
-        UndoCount = b.UndoCount;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(Colour, o.Colour, sizeof Colour) == 0 && std::memcmp(Kind, o.Kind, sizeof Kind) == 0 &&
-               std::memcmp(Reserve, o.Reserve, sizeof Reserve) == 0 && Side == o.Side && XSide == o.XSide &&
-               QuietPlies == o.QuietPlies && Hash == o.Hash && Ply == o.Ply && UndoCount == o.UndoCount;
-    }
-};
 
 }  // namespace enginetest

@@ -31,19 +31,11 @@ QByteArray Junk(int size, unsigned seed) {
     return bytes;
 }
 
-QByteArray Bitmap(const QImage& image) {
+QByteArray Encoded(const QImage& image, const char* format = "BMP") {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
-QByteArray Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -114,7 +106,7 @@ const Row Rows[] = {
     {"piece picture truncated", [](auto& d) { d.WriteBytes("Pics/3.bmp", TestProgramFolder::PieceBitmap(3).left(70)); },
      "3.bmp"},
     {"piece picture empty", [](auto& d) { d.WriteBytes("Pics/19.bmp", ""); }, "19.bmp"},
-    {"piece picture not a bitmap", [](auto& d) { d.WriteBytes("Pics/4.bmp", Png(QImage(40, 40, QImage::Format_RGB32))); },
+    {"piece picture not a bitmap", [](auto& d) { d.WriteBytes("Pics/4.bmp", Encoded(QImage(40, 40, QImage::Format_RGB32), "PNG")); },
      "4.bmp"},
     {"piece picture claiming a huge size", [](auto& d) { d.WriteBytes("Pics/5.bmp", HugeBitmapHeader()); }, "5.bmp"},
     {"piece picture of another depth", [](auto& d) {
@@ -123,14 +115,14 @@ const Row Rows[] = {
          image.setColor(0, qRgb(255, 0, 255));
          image.setColor(1, qRgb(10, 200, 10));
          image.fill(0);
-         d.WriteBytes("Pics/8.bmp", Bitmap(image));
+         d.WriteBytes("Pics/8.bmp", Encoded(image));
      }, ""},
     {"background missing", [](auto& d) { d.Remove("Pics/BackG.bmp"); }, "BackG.bmp"},
     {"background binary junk", [](auto& d) { d.WriteBytes("Pics/BackG.bmp", Junk(5000, 4)); }, "BackG.bmp"},
     {"background one pixel", [](auto& d) {
          QImage image(1, 1, QImage::Format_RGB888);
          image.fill(Qt::white);
-         d.WriteBytes("Pics/BackG.bmp", Bitmap(image));
+         d.WriteBytes("Pics/BackG.bmp", Encoded(image));
      }, ""},
 };
 

@@ -16,38 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "BoardSnapshot.h"
 #include "Notation.h"
 #include "Tchs.h"
 
 using namespace tarnvik;
+using tarnvik::test::Snapshot;
 
 namespace {
-
-struct Snapshot {
-    TPieceColour Colour[64];
-    TPieceKind Kind[64];
-    std::uint8_t Reserve[2][6];
-    TPieceColour Side, XSide;
-    std::uint8_t QuietPlies;
-    std::uint32_t Hash;
-    std::uint32_t Ply;
-    std::int32_t UndoCount;
-
-    explicit Snapshot(const TCBoard& b)
-        : Side(b.Side), XSide(b.XSide), QuietPlies(b.QuietPlies), Hash(b.Hash), Ply(b.Ply),
-          UndoCount(b.UndoCount) {
-        std::memcpy(Colour, b.Colour, sizeof Colour);
-        std::memcpy(Kind, b.Kind, sizeof Kind);
-        std::memcpy(Reserve, b.Reserve, sizeof Reserve);
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(Colour, o.Colour, sizeof Colour) == 0 &&
-               std::memcmp(Kind, o.Kind, sizeof Kind) == 0 &&
-               std::memcmp(Reserve, o.Reserve, sizeof Reserve) == 0 && Side == o.Side &&
-               XSide == o.XSide && QuietPlies == o.QuietPlies && Hash == o.Hash && Ply == o.Ply &&
-               UndoCount == o.UndoCount;
-    }
-};
 
 struct Stats {
     long games = 0, plies = 0, trials = 0, drops = 0, promotions = 0, captures = 0;
