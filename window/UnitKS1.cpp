@@ -131,6 +131,10 @@ int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
     TkDialogs& report = dialogs ? *dialogs : qtDialogs;
     try {
         auto form = std::make_unique<TForm1>(programFolder, dialogs);
+        // Without a window manager nothing maximises the window, so it is
+        // given the screen's free area first.
+        if (const QScreen* screen = form->screen())
+            form->setGeometry(screen->availableGeometry());
         form->showMaximized();
         QApplication::exec();
     } catch (const std::exception& error) {
