@@ -131,10 +131,11 @@ int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
     TkDialogs& report = dialogs ? *dialogs : qtDialogs;
     try {
         auto form = std::make_unique<TForm1>(programFolder, dialogs);
-        // Without a window manager nothing maximises the window, so it is
-        // given the screen's free area first.
+        // The size the window takes when it is restored from maximised:
+        // the form's own, centred on the screen.
+        form->resize(834, 652);
         if (const QScreen* screen = form->screen())
-            form->setGeometry(screen->availableGeometry());
+            form->move(screen->availableGeometry().center() - form->rect().center());
         form->showMaximized();
         QApplication::exec();
     } catch (const std::exception& error) {
