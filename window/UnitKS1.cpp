@@ -128,7 +128,7 @@ void TForm1::ReportError(const std::exception& error) {
 
 int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
     TkQtDialogs qtDialogs;
-    TkDialogs& report = dialogs ? *dialogs : qtDialogs;
+    TkDialogs& report = dialogs ? *dialogs : static_cast<TkDialogs&>(qtDialogs);
     try {
         auto form = std::make_unique<TForm1>(programFolder, dialogs);
         // The size the window takes when it is restored from maximised:
