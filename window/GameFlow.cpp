@@ -6,11 +6,19 @@
 #include <QLabel>
 #include <QSaveFile>
 
+#include "GameEnd.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
 
 namespace {
+
+// Makes the first legal move of the regenerated ply-0 list; false when there is none.
+bool PlayFirstLegalMove(TCBoard& engine, TMove& played) {
+    engine.Ply = 0;
+    engine.GenerateMoves(false);
+    return FindFirstLegalMove(engine, played) && engine.DoMove(played);
+}
 
 // Record bytes (see the record format): a drop's third byte, and the single
 // bytes of an agreed draw and of a resignation.
@@ -179,17 +187,6 @@ void TForm1::WriteMoveEntry(int from, int to) {
     GameRecord.Write(entry, sizeof entry);
 }
 
-bool TForm1::SideToMoveHasLegalMove() {
-    const int end = std::min<int>(Engine->FirstMove[1], MaxMoveListEntries);
-    for (int i = Engine->FirstMove[0]; i < end; ++i) {
-        if (Engine->DoMove(Engine->MoveList[i].Move)) {
-            Engine->UndoMove();
-            return true;
-        }
-    }
-    return false;
-}
-
 void TForm1::AfterMove() {
     // Step 1.
     if (GameOver) return;
@@ -200,15 +197,8 @@ void TForm1::AfterMove() {
     SelectedSquare = -1;
 
     // Steps 4 and 5. The end tests, the first that holds deciding.
-    const int side = Engine->Side;
-    if (!SideToMoveHasLegalMove())
-        FinishGame(side, !Engine->IsInCheck(side));  // mate, or stalemate
-    else if (Engine->RepetitionCount() == 3)
-        FinishGame(side, true);
-    else if (Engine->QuietPlies >= 100)
-        FinishGame(side, true);
-    else if (Engine->UndoCount >= MaxGamePlies)
-        FinishGame(side, true);  // the engine keeps no longer games
+    const TGameEnd end = GameEndAfterMove(*Engine);
+    if (end != TGameEnd::None) FinishGame(Engine->Side, IsDrawnEnd(end));
 
     // Step 6.
     if (CBAnimate->isChecked()) {
@@ -232,20 +222,6 @@ void TForm1::AnimationFinished() {
 }
 
 // --- The computer's move --------------------------------------------------------
-
-bool TForm1::PlayFirstLegalMove(TMove& played) {
-    Engine->Ply = 0;
-    Engine->GenerateMoves(false);
-    const int end = std::min<int>(Engine->FirstMove[1], MaxMoveListEntries);
-    for (int i = Engine->FirstMove[0]; i < end; ++i) {
-        const TMove move = Engine->MoveList[i].Move;
-        if (Engine->DoMove(move)) {
-            played = move;
-            return true;
-        }
-    }
-    return false;
-}
 
 void TForm1::Button9Click(QObject* sender) {
     // Steps 1 and 2.
@@ -275,7 +251,7 @@ void TForm1::Button9Click(QObject* sender) {
     // Step 6. A search cut off before any move was searched to the end may
     // return a move that leaves its king attacked; the computer then plays the
     // first legal move of its list instead, so that it never stays to move.
-    if (!Engine->DoMove(best) && !PlayFirstLegalMove(best)) {
+    if (!Engine->DoMove(best) && !PlayFirstLegalMove(*Engine, best)) {
         BVzdatClick();
         Button9->setEnabled(true);
         return;

@@ -61,24 +61,6 @@ bool EnterRecordEntry(TCBoard& board, const TRecordEntry& entry) {
     return board.PlayUserMove(entry.From, entry.To, entry.Piece);
 }
 
-TGameEnd GameEndAfterMove(TCBoard& board) {
-    // Step 1. Look for a legal reply in the regenerated list, in list order.
-    const int end = std::min<int>(board.RootMoveCount(), MaxMoveListEntries);
-    bool replyFound = false;
-    for (int i = 0; i < end && !replyFound; ++i) {
-        if (board.DoMove(board.MoveList[i].Move)) {
-            board.UndoMove();
-            replyFound = true;
-        }
-    }
-    // Step 2. The end tests, the first that holds deciding.
-    if (!replyFound) return board.IsInCheck(board.Side) ? TGameEnd::Checkmate : TGameEnd::Stalemate;
-    if (board.RepetitionCount() == 3) return TGameEnd::Repetition;
-    if (board.QuietPlies >= 100) return TGameEnd::QuietPlies;
-    if (board.UndoCount >= MaxGamePlies) return TGameEnd::GameLength;
-    return TGameEnd::None;
-}
-
 TRecordReplay ReplayRecord(TCBoard& board, const std::uint8_t* data, std::size_t size) {
     using TOutcome = TRecordReplay::TOutcome;
     TRecordReplay replay;

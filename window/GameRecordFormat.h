@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "GameEnd.h"
 #include "Tchs.h"
 
 namespace tarnvik {
@@ -80,11 +81,6 @@ TRecordEntry DecodeRecordEntry(const std::uint8_t* bytes, std::size_t available)
 // Enters a move or drop entry on the engine (PlayUserMove; Ply must be 0).
 // False for any other entry and when the engine finds no legal move for it.
 bool EnterRecordEntry(TCBoard& board, const TRecordEntry& entry);
-
-// How a game stands after a move, by the game flow's end tests in their order.
-enum class TGameEnd { None, Checkmate, Stalemate, Repetition, QuietPlies, GameLength };
-TGameEnd GameEndAfterMove(TCBoard& board);
-constexpr bool IsDrawnEnd(TGameEnd end) { return end != TGameEnd::None && end != TGameEnd::Checkmate; }
 
 // A whole record replayed on the engine as the window replays it, press by
 // press, up to the end of the game or the first entry that does not re-enter.

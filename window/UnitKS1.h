@@ -196,15 +196,11 @@ private:
     void RecolourBackground();
     // The move's 4-byte entry at the current position of GameRecord.
     void WriteMoveEntry(int from, int to);
-    // True when some move of the ply-0 list is legal (tried and taken back).
-    bool SideToMoveHasLegalMove();
     // The record-name query of a finished live game, asked until the record is
     // saved or the player declines.
     void OfferToSaveRecord();
     // Writes GameRecord to Replays/<name>.gam; false with error set on failure.
     bool SaveRecord(const QString& name, QString& error);
-    // Makes the first legal move of the ply-0 list; false when there is none.
-    bool PlayFirstLegalMove(TMove& played);
     // The background as loaded from BackG.bmp, before any recolouring.
     TkPicture loadedBackground_;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BoardSnapshot.h"
+#include "GameEnd.h"
 #include "Notation.h"
 #include "Tchs.h"
 
@@ -81,14 +82,17 @@ void PlayGame(TCBoard& b, std::mt19937& rng, std::uint32_t seed, long game, bool
             break;
         }
         std::vector<TMove> legal = LegalMoves(b, seed, game, stats);
+        const TGameEnd end = GameEndAfterMove(b);
+        if (legal.empty() != (end == TGameEnd::Checkmate || end == TGameEnd::Stalemate))
+            Fail("the game end disagrees with the legal moves", seed, game, b);
         if (legal.empty()) {
-            (b.IsInCheck(b.Side) ? stats.mates : stats.stalemates)++;
+            (end == TGameEnd::Checkmate ? stats.mates : stats.stalemates)++;
             break;
         }
-        if (!pastDrawRules) {
-            if (b.RepetitionCount() == 3) { ++stats.repetitions; break; }
-            if (b.QuietPlies >= 100) { ++stats.quietDraws; break; }
-            if (b.UndoCount >= MaxGamePlies) break;
+        if (!pastDrawRules && end != TGameEnd::None) {
+            if (end == TGameEnd::Repetition) ++stats.repetitions;
+            if (end == TGameEnd::QuietPlies) ++stats.quietDraws;
+            break;
         }
         TMove m = legal[rng() % legal.size()];
         if (pastDrawRules)

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GameEnd.h"
 #include "Notation.h"
 #include "Tchs.h"
 
@@ -79,17 +80,6 @@ struct Snapshot {
 bool IsRootMove(const TCBoard& board, const TMove& m) {
     const auto moves = RootMoves(board);
     return std::find(moves.begin(), moves.end(), Key(m)) != moves.end();
-}
-
-// Whether the side to move has a legal move, tested as the game flow does.
-bool HasLegalMove(TCBoard& board) {
-    for (std::uint32_t i = 0; i < board.FirstMove[1]; ++i) {
-        if (board.DoMove(board.MoveList[i].Move)) {
-            board.UndoMove();
-            return true;
-        }
-    }
-    return false;
 }
 
 // The move the search will take as its random first choice.
