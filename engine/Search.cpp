@@ -76,6 +76,7 @@ void TCBoard::FindBestMove() {
         if (StopRequested) break;
         LastScore = score;
         LastDepth = depth;
+        if (IterationHook) IterationHook(IterationContext, *this);
         if (score > MateThreshold || score < -MateThreshold) break;
     }
 }
@@ -174,11 +175,12 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
     return alpha;
 }
 
-// Sets StopRequested when the time budget is used up, or when the test node
-// limit (NodeLimit above 0) is reached. Elapsed time is measured from StartMs,
+// Sets StopRequested when the time budget is used up, when the test node
+// limit (NodeLimit above 0) is reached, or when StopSignal is raised. Elapsed time is measured from StartMs,
 // so a clock that wraps past 2^32 ms during the search does not end it early.
 void TCBoard::CheckTime() {
-    if (NodeLimit > 0 && NodeCount >= NodeLimit) {
+    if ((NodeLimit > 0 && NodeCount >= NodeLimit) ||
+        (StopSignal && StopSignal->load(std::memory_order_relaxed))) {
         StopRequested = 1;
         return;
     }

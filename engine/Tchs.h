@@ -1,6 +1,7 @@
 // The rules engine and computer player: one plain block of fixed arrays.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "TchsTypes.h"
@@ -115,6 +116,16 @@ public:
     std::int32_t NodeLimit = 0;
     // For tests: when set, the search reads this clock instead of NowMs.
     std::uint32_t (*ClockHook)() = nullptr;
+    // When set, another thread may ask the search to stop by setting the flag:
+    // the search is abandoned at its next clock reading, as if the time had run
+    // out there. The flag is read, never written, by the search.
+    const std::atomic<bool>* StopSignal = nullptr;
+    // When set, called on the searching thread after each finished iteration,
+    // with LastDepth, LastScore, NodeCount and the principal variation
+    // (PrincipalVariation[0][0 .. PvLength[0]-1]) of that iteration in place.
+    // It must not change the board.
+    void (*IterationHook)(void* context, const TCBoard& board) = nullptr;
+    void* IterationContext = nullptr;
     // The pawn-structure part of the evaluation by the squares of both
     // colours' pawns, so that Evaluate skips it when the pawns have not moved
     // (Evaluate.cpp). All zero, as the constructor leaves it, is empty.
