@@ -84,7 +84,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
 
-    // Step 1. The pictures.
+    // The pictures.
     for (TkPicture& picture : PiecePictures) picture.Clear();
     BoardBackground.Clear();
 
@@ -110,7 +110,7 @@ void TForm1::FormClose() {
                              QStringLiteral("The settings could not be saved.\n%1").arg(ErrorMessage(error)));
     }
 
-    // Steps 4 to 6. Play state, streams and lists.
+    // Play state, streams and lists.
     Guarded([this] { ResetPlayState(); });
     if (ReplayStream) {
         ReplayStream->Clear();
