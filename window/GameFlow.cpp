@@ -343,7 +343,7 @@ QString TForm1::RecordNameProblem(const QString& name) {
 }
 
 bool TForm1::SaveRecord(const QString& name, QString& error) {
-    const QString folder = DataPath(QStringLiteral("Replays"));
+    const QString folder = Folders().ReplaysFolder();
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
         return false;

@@ -1,4 +1,5 @@
 // Saved game records: the list, opening a record and stepping through it.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QStringList>
@@ -27,7 +28,7 @@ QString TForm1::ReplayFilePath(const QString& item) const {
     // Items come from the folder listing; a separator would lead elsewhere.
     if (item.contains(QLatin1Char('/')) || item.contains(QChar(0)))
         throw TkError::FileAccess(relative, QStringLiteral("It is not a record of the Replays folder."));
-    return DataPath(relative);
+    return QDir(Folders().ReplaysFolder()).filePath(item + RecordExtension);
 }
 
 void TForm1::LoadReplayFile(const QString& item, TkByteStream& stream) const {
@@ -54,7 +55,7 @@ void TForm1::Button4Click() {
     Label2->show();
     LBGames->clear();
     // The search matches the extension ignoring case; only ".gam" opens as item + ".gam".
-    for (const QString& file : FindFiles(DataPath(QStringLiteral("Replays")), QStringLiteral("*.gam"))) {
+    for (const QString& file : FindFiles(Folders().ReplaysFolder(), QStringLiteral("*.gam"))) {
         if (file.endsWith(RecordExtension, Qt::CaseSensitive)) LBGames->addItem(ReplayItemOfFile(file));
     }
     LBGames->show();

@@ -14,7 +14,6 @@ namespace tarnvik {
 
 namespace {
 
-const QString SettingsFileName = QStringLiteral("Tarnvik.ini");
 const QString KeepDefault = QStringLiteral("-1");
 
 // Line i of the settings file; the error names the file and the line.
@@ -53,7 +52,7 @@ void ApplyColourLine(const TTextLines& lines, int i, const QString& path, TkColo
 }  // namespace
 
 void TForm1::ReadSettings(TTextLines& settings) {
-    const QString path = DataPath(SettingsFileName);
+    const QString path = Folders().SettingsFile();
     settings.LoadFromFile(path);
     ApplyColourLine(settings, 0, path, CDCerna, Shape2);
     ApplyColourLine(settings, 1, path, CDBila, Shape1);
@@ -63,7 +62,7 @@ void TForm1::ReadSettings(TTextLines& settings) {
 }
 
 int TForm1::ReadLanguageSetting(const TTextLines& settings) const {
-    return SettingsInteger(settings, 2, DataPath(SettingsFileName));
+    return SettingsInteger(settings, 2, Folders().SettingsFile());
 }
 
 QStringList TForm1::SettingsLinesToWrite(const QString* line6) const {
@@ -85,16 +84,17 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
 
-    // Step 1. The pictures.
+    // The pictures.
     for (TkPicture& picture : PiecePictures) picture.Clear();
     BoardBackground.Clear();
 
-    // Steps 2 and 3. Rewrite the settings, keeping a seventh line. A file that
-    // has gone is written afresh; one that exists but cannot be read is left
-    // alone, so that its seventh line is not lost. The new content replaces
-    // the old file in one step.
-    const QString path = DataPath(SettingsFileName);
+    // Rewrite the settings, keeping a seventh line. A file that has gone is
+    // written afresh; one that exists but cannot be read is left alone, so
+    // that its seventh line is not lost. The new content replaces the old file
+    // in one step. Settings read from the shipped defaults are never written.
+    const QString path = Folders().SettingsFile();
     try {
+        if (!Folders().CanSaveSettings()) throw TkError(TkError::Kind::FileAccess, Folders().SettingsProblem());
         TTextLines old;
         bool readable = true;
         try {
@@ -110,7 +110,7 @@ void TForm1::FormClose() {
                              QStringLiteral("The settings could not be saved.\n%1").arg(ErrorMessage(error)));
     }
 
-    // Steps 4 to 6. Play state, streams and lists.
+    // Play state, streams and lists.
     Guarded([this] { ResetPlayState(); });
     if (ReplayStream) {
         ReplayStream->Clear();

@@ -118,19 +118,21 @@ QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, ra
 
 QString TForm1::ExeFolderPath() { return ExeFolder(); }
 
-QString TForm1::DataPath(const QString& relative) const {
-    return QDir(programFolder_).filePath(relative);
-}
+QString TForm1::DataPath(const QString& relative) const { return folders_.DataPath(relative); }
 
 void TForm1::ReportError(const std::exception& error) {
     Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
 }
 
 int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
+    return Run(TGameFolders::Portable(programFolder), dialogs);
+}
+
+int TForm1::Run(const TGameFolders& folders, TkDialogs* dialogs) {
     TkQtDialogs qtDialogs;
     TkDialogs& report = dialogs ? *dialogs : static_cast<TkDialogs&>(qtDialogs);
     try {
-        auto form = std::make_unique<TForm1>(programFolder, dialogs);
+        auto form = std::make_unique<TForm1>(folders, dialogs);
         // The size the window takes when it is restored from maximised:
         // the form's own, centred on the screen.
         form->resize(834, 652);
@@ -147,7 +149,10 @@ int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
 }
 
 TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), programFolder_(programFolder) {
+    : TForm1(TGameFolders::Portable(programFolder), dialogs, parent) {}
+
+TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), folders_(folders) {
     if (dialogs) {
         dialogs_ = dialogs;
     } else {
@@ -155,30 +160,37 @@ TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent
         dialogs_ = ownDialogs_.get();
     }
 
-    // Step 1. The form: the menu screen above the board screen.
+    // The form: the menu screen above the board screen.
     CreateControls();
 
-    // Step 2. The engine with the search limits used until a game against the
+    // The engine with the search limits used until a game against the
     // computer sets its own.
     Engine = std::make_unique<TCBoard>();
     Engine->TimeBudgetMs = 60000;
     Engine->MaxDepth = 5;
 
-    // Step 3.
+    // No square selected, no last move.
     SelectedSquare = -1;
     LastMoveTo = -1;
 
-    // Step 4.
+    // An empty record, no board picture yet, no replay.
     GameRecord.Clear();
     BoardBuffer = QImage();
     ReplayStream.reset();
 
-    // Step 5. Both screens fill the client area; the picture fills the menu.
+    // Both screens fill the client area; the picture fills the menu.
     Panel1->setGeometry(centralWidget()->rect());
     PMenu->setGeometry(centralWidget()->rect());
     Image1->setGeometry(PMenu->rect());
 
-    // Steps 6 to 8. Settings, language list and the language shown.
+    // Settings, language list and the language shown. A player whose settings
+    // folder cannot be made plays with the shipped settings and is told so.
+    folders_.PrepareSettings();
+    if (!folders_.CanSaveSettings())
+        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
+                             folders_.SettingsProblem() +
+                                 QStringLiteral("\nTarnvik starts with its default settings; changes to "
+                                                "them cannot be saved."));
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
@@ -192,10 +204,10 @@ TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent
     }
     settings.Clear();
 
-    // Steps 9 to 11. Pictures.
+    // The piece pictures and the board background.
     LoadPictures();
 
-    // Step 12. Every caption from the chosen language.
+    // Every caption from the chosen language.
     CBJazykChange();
 
     ConnectEvents();

@@ -14,6 +14,7 @@
 #include "ByteStream.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GameFolders.h"
 #include "Picture.h"
 #include "SpinEdit.h"
 #include "Tchs.h"
@@ -29,12 +30,15 @@ namespace tarnvik {
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the whole window state from the data in programFolder (Tarnvik.ini,
-    // Docs/, Pics/, Replays/). Raises TkError when a start-up file is missing or
-    // malformed; the window is then never shown. dialogs is the seam for every
-    // blocking dialog and the clock; the window does not own it.
-    explicit TForm1(const QString& programFolder = ExeFolderPath(),
+    // Builds the whole window state from the data and settings in folders
+    // (Tarnvik.ini, Docs/, Pics/, Replays/). Raises TkError when a start-up
+    // file is missing or malformed; the window is then never shown. dialogs is
+    // the seam for every blocking dialog and the clock; the window does not own it.
+    explicit TForm1(const TGameFolders& folders = TGameFolders::ForThisProgram(),
                     TkDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    // The same with everything in programFolder (the portable layout).
+    explicit TForm1(const QString& programFolder, TkDialogs* dialogs = nullptr,
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString ExeFolderPath();
@@ -43,7 +47,9 @@ public:
     // the window, shows it maximised and runs the message loop until it
     // closes. An error that escapes is shown through dialogs (the Qt dialogs
     // when null). Always returns 0.
-    static int Run(const QString& programFolder = ExeFolderPath(), TkDialogs* dialogs = nullptr);
+    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(),
+                   TkDialogs* dialogs = nullptr);
+    static int Run(const QString& programFolder, TkDialogs* dialogs = nullptr);
 
     // The two web addresses opened by Button15 and Button16.
     static const QString WebsiteAddress;
@@ -151,8 +157,9 @@ public:
 
     // --- Services --------------------------------------------------------------
     TkDialogs& Dialogs() { return *dialogs_; }
-    // The program folder, and a path inside it ("Docs/index.dat").
-    const QString& ProgramFolder() const { return programFolder_; }
+    // Where the data, the settings and the records are.
+    const TGameFolders& Folders() const { return folders_; }
+    // A path in the data folder ("Docs/index.dat").
     QString DataPath(const QString& relative) const;
     // Shows an error raised inside an event in a message box; the program goes on.
     void ReportError(const std::exception& error);
@@ -251,8 +258,8 @@ public:
     void ReplayStep(TkByteStream& stream);
     // The list item of a file name found in Replays ("game1.gam" -> "game1").
     static QString ReplayItemOfFile(const QString& fileName);
-    // Replays/<item>.gam in the program folder. Raises FileAccess when item
-    // would name a file outside that folder.
+    // <item>.gam in the Replays folder. Raises FileAccess when item would name
+    // a file outside that folder.
     QString ReplayFilePath(const QString& item) const;
     // Loads the whole record of a list item into stream, position 0. Raises
     // FileAccess when the file cannot be read or is too large to be a record.
@@ -300,7 +307,7 @@ private:
     void LoadLanguageList();
     // The 20 piece pictures, the twelve picture controls and the background.
     void LoadPictures();
-    QString programFolder_;
+    TGameFolders folders_;
     std::unique_ptr<TkDialogs> ownDialogs_;
     TkDialogs* dialogs_ = nullptr;
     bool closed_ = false;
