@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -240,4 +242,41 @@ TEST(FileAccess, ListingKeepsEveryNameAsTheFileSystemHoldsIt) {
         EXPECT_TRUE(message.contains('"' + box.Path(name) + '"')) << message.toStdString();
     }
     unlink(box.Native("loop").constData());
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Reads the file with no room left in the address space for its bytes, and
+// ends the process with the message on the error stream (exit code 0) or
+// without one (1).
+[[noreturn]] void ReadWithoutMemory(const QString& path) {
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        fclose(statm);
+    }
+    rlimit tight{};
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+    tight.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &tight);
+    try {
+        TTextLines lines;
+        lines.LoadFromFile(path, qint64{1} << 30);
+    } catch (const TkError& error) {
+        fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
+        std::_Exit(0);
+    }
+    std::_Exit(1);
+}
+#endif
+
+TEST(FileAccess, RunningOutOfMemoryWhileReadingNamesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+    Sandbox box;
+    box.Sparse("language.txt", qint64{512} << 20);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWithoutMemory(box.Path("language.txt")), ::testing::ExitedWithCode(0),
+                "language\\.txt.*not enough memory");
+#endif
 }
