@@ -78,13 +78,14 @@ QString ReadableFileName(const QByteArray& nativeName) {
         } else if (code == 0x7F) {
             text += QChar(0x2421);
         } else {
-            const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-            const QChar::Category category = QChar::category(static_cast<char32_t>(code));
+            // Other invisible characters and line or paragraph separators by their number.
+            const auto point = static_cast<char32_t>(code);
+            const QChar::Category category = QChar::category(point);
             if (category == QChar::Other_Control || category == QChar::Other_Format ||
                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
                 text += QStringLiteral("<U+%1>").arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
             else
-                text += character;
+                text += QString::fromUcs4(&point, 1);
         }
     }
     return text;

@@ -54,7 +54,8 @@ void TForm1::SaveRecordFile(const QString& name, const QByteArray& bytes) const 
                       QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder)));
     // The file must land directly in the Replays folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        throw TkError::FileAccess(folder, QStringLiteral("The name \"%1\" leaves the Replays folder.").arg(name));
+        throw TkError(TkError::Kind::FileAccess, QStringLiteral("The name \"%1\" would leave the folder \"%2\".")
+                                                     .arg(name, QDir::toNativeSeparators(folder)));
     SaveFileBytes(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)), bytes, TLinkPolicy::Refuse);
 }
 

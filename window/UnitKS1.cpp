@@ -23,7 +23,7 @@ const QString TForm1::DownloadAddress =
 
 namespace {
 
-// The largest picture file read: a 4096 x 4096 bitmap at 32 bits a pixel.
+// The largest picture file read: room for a 4000 x 4000 bitmap at 32 bits a pixel.
 constexpr qint64 PictureFileLimit = qint64{64} << 20;
 
 // The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
