@@ -1,12 +1,10 @@
 // The game flow: starting games, entering moves and drops, the computer's
 // move, take-backs and the end of a game.
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 #include "GameEnd.h"
+#include "TkError.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -343,35 +341,13 @@ QString TForm1::RecordNameProblem(const QString& name) {
 }
 
 bool TForm1::SaveRecord(const QString& name, QString& error) {
-    const QString folder = Folders().ReplaysFolder();
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
+    try {
+        SaveRecordFile(name, GameRecord.Data());
+        return true;
+    } catch (const TkError& failure) {
+        error = failure.Message();
         return false;
     }
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".gam"));
-    // The file must land directly in the Replays folder.
-    if (QFileInfo(path).absoluteDir() != QDir(folder)) {
-        error = QStringLiteral("The name leaves the Replays folder.");
-        return false;
-    }
-    // Written to a temporary file and renamed, so a failed write never leaves
-    // a truncated record in place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray& bytes = GameRecord.Data();
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 void TForm1::OfferToSaveRecord() {

@@ -23,6 +23,9 @@ const QString TForm1::DownloadAddress =
 
 namespace {
 
+// The largest picture file read: room for a 4000 x 4000 bitmap at 32 bits a pixel.
+constexpr qint64 PictureFileLimit = qint64{64} << 20;
+
 // The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
 QFont FormFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -31,8 +34,10 @@ QFont FormFont() {
     return font;
 }
 
+// Labels show their texts as they stand: language lines are never read as rich text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QColor& colour) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
@@ -194,14 +199,7 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
-    const int language = ReadLanguageSetting(settings);
-    if (language >= 0 && language < CBJazyk->count()) {
-        CBJazyk->setCurrentIndex(language);
-    } else {
-        // No such entry: the box shows an empty text, which names no language.
-        CBJazyk->setCurrentIndex(-1);
-        CBJazyk->setEditText(QString());
-    }
+    CBJazyk->setCurrentIndex(ReadLanguageSetting(settings, CBJazyk->count(), LanguageListPath()));
     settings.Clear();
 
     // The piece pictures and the board background.
@@ -419,6 +417,7 @@ void TForm1::CreateControls() {
 
     Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
                         PMenu);
+    Label3->setTextFormat(Qt::PlainText);
     Label3->setGeometry(168, 46, 564, 31);
     QFont creditsFont(QStringLiteral("Palatino Linotype"));
     creditsFont.setStyleHint(QFont::Serif);
@@ -442,7 +441,7 @@ void TForm1::CreateControls() {
 
 void TForm1::LoadPictures() {
     for (int i = 0; i < 20; ++i) {
-        PiecePictures[i].LoadFromFile(DataPath(QStringLiteral("Pics/%1.bmp").arg(i)));
+        PiecePictures[i].LoadFromFile(DataPath(QStringLiteral("Pics/%1.bmp").arg(i)), PictureFileLimit);
         PiecePictures[i].SetTransparent(true);
     }
     const std::pair<TkImage*, int> controls[] = {
@@ -450,7 +449,7 @@ void TForm1::LoadPictures() {
         {IVCPesec, 10}, {IVCKun, 11}, {IVCStrel, 12}, {IVCVez, 13}, {IVCDama, 14}, {Image7, 15},
     };
     for (const auto& [control, picture] : controls) control->SetPicture(PiecePictures[picture]);
-    BoardBackground.LoadFromFile(DataPath(QStringLiteral("Pics/BackG.bmp")));
+    BoardBackground.LoadFromFile(DataPath(QStringLiteral("Pics/BackG.bmp")), PictureFileLimit);
 }
 
 void TForm1::ConnectEvents() {

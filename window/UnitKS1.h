@@ -256,14 +256,20 @@ public:
     void LBGamesMouseUp(Qt::MouseButton button, int x, int y);
     void BDTClick();
     void ReplayStep(TkByteStream& stream);
-    // The list item of a file name found in Replays ("game1.gam" -> "game1").
-    static QString ReplayItemOfFile(const QString& fileName);
-    // <item>.gam in the Replays folder. Raises FileAccess when item would name
-    // a file outside that folder.
-    QString ReplayFilePath(const QString& item) const;
-    // Loads the whole record of a list item into stream, position 0. Raises
-    // FileAccess when the file cannot be read or is too large to be a record.
-    void LoadReplayFile(const QString& item, TkByteStream& stream) const;
+    // The list item of a file name found in Replays ("game1.gam" -> "game1"),
+    // readable whatever bytes the name holds.
+    static QString ReplayItemOfFile(const QByteArray& fileName);
+    // <fileName> in the Replays folder, as the file system takes it.
+    // Raises FileAccess when the name would lead outside that folder.
+    QByteArray ReplayFilePath(const QByteArray& fileName) const;
+    // Loads the whole record file (a name in Replays) into stream, position 0.
+    // Raises FileAccess naming the file when it cannot be read, is not a
+    // regular file or is too large to be a record.
+    void LoadReplayFile(const QByteArray& fileName, TkByteStream& stream) const;
+    // Writes bytes as Replays/<name>.gam, creating the folder, replacing an
+    // old record in one step and never through a link. Raises FileAccess
+    // naming the file (or the folder); an old record is then unchanged.
+    void SaveRecordFile(const QString& name, const QByteArray& bytes) const;
 
     // --- Menu ------------------------------------------------------------------
     void PMenuResize();
@@ -279,8 +285,9 @@ public:
     // --- Settings and close ------------------------------------------------------
     // Writes the settings back and releases the window's objects; runs once.
     void FormClose();
-    // The seven settings values as written at close (six when line6 is null).
-    QStringList SettingsLinesToWrite(const QString* line6) const;
+    // The settings file as written at close: six values, then the bytes of
+    // line6 unchanged when it is given.
+    QByteArray SettingsFileBytes(const QByteArray* line6) const;
 
     // --- Localisation ----------------------------------------------------------
     void CBJazykChange();
@@ -290,6 +297,9 @@ public:
     int RequireCurrentLanguage() const;
     // Raises TkError when a language file name would leave the Docs folder.
     static void CheckDocsFileName(const QString& name);
+    // The lines of language i of LanguageList, read completely. Raises
+    // TkError naming the file when it cannot be read or is too short.
+    TTextLines LoadLanguageFile(int i) const;
     static QString ExtractField(const QString& text, const QString& delimiters, int n);
     static int CountFields(const QString& text, const QString& delimiters);
 
@@ -301,12 +311,16 @@ private:
     void ConnectEvents();
     // Reads the settings file and applies lines 0, 1, 3, 4 and 5.
     void ReadSettings(TTextLines& settings);
-    // Settings line 2, the language index.
-    int ReadLanguageSetting(const TTextLines& settings) const;
+    // Settings line 2, the index of one of the languages of listPath. Raises
+    // TkError naming both files when it is not.
+    int ReadLanguageSetting(const TTextLines& settings, int languages, const QString& listPath) const;
     // Docs/index.dat into LanguageList and the entries of CBJazyk.
     void LoadLanguageList();
+    QString LanguageListPath() const;
     // The 20 piece pictures, the twelve picture controls and the background.
     void LoadPictures();
+    // Shows the language in use in CBJazyk again, without a change event.
+    void ShowAppliedLanguage();
     TGameFolders folders_;
     std::unique_ptr<TkDialogs> ownDialogs_;
     TkDialogs* dialogs_ = nullptr;
