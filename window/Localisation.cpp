@@ -88,6 +88,7 @@ void TForm1::CBJazykChange() {
     texts.LoadFromFile(path);
     UiTexts = texts;
     AppliedLanguage = i;
+    ApplyExtraCaptions();
 
     // Step 4. Captions in order; a missing line stops here and the later
     // captions keep their texts. Whatever was set, long captions are fitted
