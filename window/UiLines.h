@@ -6,37 +6,37 @@
 namespace tarnvik {
 
 // X(name, English text): one entry per line, from line 67 on.
-#define TARNVIK_UI_LINES(X)                                                                           \
-    /* Captions that used to be fixed in one language. */                                            \
-    X(TakeBackCaption, "Take back")                                                                    \
-    X(AnimateCaption, "Animate")                                                                       \
-    /* The computer's thinking; %1 whole seconds, %2 tenths, %3 depth of its last finished search. */ \
-    X(MoveNowCaption, "Move now")                                                                      \
-    X(ThinkingLine, "The computer is thinking: %1.%2 s, depth %3")                                     \
-    /* Follows the name of the side to move in the status line. */                                    \
-    X(InCheckStatus, " in check")                                                                      \
-    /* Why a press on the board or the reserve is refused. */                                         \
-    X(RefusedNoOwnPiece, "No piece of the side to move stands there.")                                \
-    X(RefusedCannotGoThere, "That piece cannot go there.")                                             \
-    X(RefusedLeavesKingInCheck, "That move would leave the king in check.")                            \
-    X(RefusedKingInCheck, "The king is in check, and that move does not end the check.")               \
-    X(RefusedSecondPawnOnFile, "That file already holds an unpromoted pawn of the side to move.")                  \
-    X(RefusedPawnOnLastRank, "A pawn cannot be dropped on the last rank.")                             \
-    X(RefusedNotInReserve, "There is no such piece in the reserve.")                                   \
-    X(RefusedOccupied, "A piece can be dropped on an empty square only.")                              \
-    X(RefusedThinking, "Please wait: the computer is thinking.")                                       \
-    X(RefusedMoveShown, "Please wait until the move has been shown.")                                  \
-    X(RefusedGameOver, "The game is over.")                                                            \
-    /* A draw offered to the computer: caption and text of the refusal. */                            \
-    X(DrawOfferCaption, "Draw offer")                                                                  \
-    X(DrawDeclined, "The computer declines the draw. The game goes on.")                               \
-    /* The second line of the end message: why the game ended. */                                     \
-    X(EndCheckmate, "Checkmate.")                                                                      \
-    X(EndStalemate, "Stalemate: the side to move has no legal move.")                                  \
-    X(EndRepetition, "The same position has stood on the board for the fourth time.")                 \
-    X(EndQuietPlies, "100 plies without a capture by a pawn.")                                         \
-    X(EndGameLength, "The game has reached its limit of 2000 plies.")                                  \
-    X(EndResignation, "The other side resigned.")                                                      \
+#define TARNVIK_UI_LINES(X)                                                                             \
+    /* Captions: the take-back button, the Animate box, the Move now button. */                         \
+    X(TakeBackCaption, "Take back")                                                                     \
+    X(AnimateCaption, "Animate")                                                                        \
+    X(MoveNowCaption, "Move now")                                                                       \
+    /* The computer's thinking: %1 seconds, %2 tenths, %3 depth; no break before a unit. */             \
+    X(ThinkingLine, "The computer is thinking: %1.%2\u00a0s, depth\u00a0%3")                            \
+    /* Follows the name of the side to move in the status line. */                                      \
+    X(InCheckStatus, " in check")                                                                       \
+    /* Why a press on the board or the reserve is refused. */                                           \
+    X(RefusedNoOwnPiece, "No piece of the side to move stands there.")                                  \
+    X(RefusedCannotGoThere, "That piece cannot go there.")                                              \
+    X(RefusedLeavesKingInCheck, "That move would leave the king in check.")                             \
+    X(RefusedKingInCheck, "The king is in check, and that move does not end the check.")                \
+    X(RefusedSecondPawnOnFile, "That file already holds an unpromoted pawn of the side to move.")       \
+    X(RefusedPawnOnLastRank, "A pawn cannot be dropped on the last rank.")                              \
+    X(RefusedNotInReserve, "There is no such piece in the reserve.")                                    \
+    X(RefusedOccupied, "A piece can be dropped on an empty square only.")                               \
+    X(RefusedThinking, "Please wait: the computer is thinking.")                                        \
+    X(RefusedMoveShown, "Please wait until the move has been shown.")                                   \
+    X(RefusedGameOver, "The game is over.")                                                             \
+    /* A draw offered to the computer: caption and text of the refusal. */                              \
+    X(DrawOfferCaption, "Draw offer")                                                                   \
+    X(DrawDeclined, "The computer declines the draw. The game goes on.")                                \
+    /* The second line of the end message: why the game ended. */                                       \
+    X(EndCheckmate, "Checkmate.")                                                                       \
+    X(EndStalemate, "Stalemate: the side to move has no legal move.")                                   \
+    X(EndRepetition, "The same position has stood on the board for the fourth time.")                   \
+    X(EndQuietPlies, "100 plies without a capture by a pawn.")                                          \
+    X(EndGameLength, "The game has reached its limit of 2000 plies.")                                   \
+    X(EndResignation, "The other side resigned.")                                                       \
     X(EndAgreedDraw, "Draw by agreement.")
 
 // Line numbers: the first entry is line 67.

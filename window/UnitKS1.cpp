@@ -311,7 +311,7 @@ void TForm1::CreateControls() {
     LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
     LMysleni->setWordWrap(true);
     LMysleni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LMysleni->setGeometry(3, 555, 152, 30);
+    LMysleni->setGeometry(3, 555, 152, 44);
     LMysleni->hide();
     // Why a press was refused: below the take-back button, room for four lines.
     LHlaseni = MakeLabel(PGMnu, QString(), 3, 461, QColor(255, 196, 92));

@@ -123,7 +123,7 @@ TEST_F(Thinking, PressesWhileItThinksChangeNothingAndTheWindowGoesOn) {
     AwaitDepth(2);
     dialogs.Advance(2345);
     form->MysleniTimer();
-    const QRegularExpression line(QStringLiteral("^The computer is thinking: 2\\.3 s, depth ([0-9]+)$"));
+    const QRegularExpression line(QStringLiteral("^The computer is thinking: 2\\.3\\x{00a0}s, depth\\x{00a0}([0-9]+)$"));
     const auto match = line.match(form->LMysleni->text());
     ASSERT_TRUE(match.hasMatch()) << form->LMysleni->text().toStdString();
     EXPECT_GE(match.captured(1).toInt(), 2);
