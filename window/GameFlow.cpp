@@ -30,6 +30,7 @@ constexpr std::uint8_t ResignationEntry = 99;
 std::uint8_t RecordColumn(int square) { return static_cast<std::uint8_t>(7 - square % 8); }
 std::uint8_t RecordRow(int square) { return static_cast<std::uint8_t>(7 - square / 8); }
 
+// The reason of an ended game (never called with TGameEnd::None).
 TEndReason EndReasonOf(TGameEnd end) {
     switch (end) {
         case TGameEnd::Checkmate: return TEndReason::Checkmate;

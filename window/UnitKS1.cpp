@@ -305,7 +305,7 @@ void TForm1::CreateControls() {
 
     // Move now and the thinking line go below Button9, or in its place when
     // it is hidden (PlaceComputerControls).
-    BTahni = MakeButton(PGMnu, QStringLiteral("Táhni hned"), 3, 527, 152, 25);
+    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 3, 527, 152, 25);
     BTahni->setEnabled(false);
     BTahni->hide();
     LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
