@@ -123,6 +123,7 @@ void TForm1::CBJazykChange() {
     }
     UiTexts = std::move(texts);
     AppliedLanguage = i;
+    ApplyExtraCaptions();
 
     // Every caption in order, each from its line; long captions are fitted
     // to their buttons.

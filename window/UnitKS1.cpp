@@ -217,6 +217,8 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
 TForm1::~TForm1() {
     TkApplication::ErrorReporter = nullptr;
     if (Anim) Anim->stop();
+    ComputerSearch.Stop();
+    ComputerSearch.Wait();
 }
 
 void TForm1::CreateControls() {
@@ -261,7 +263,9 @@ void TForm1::CreateControls() {
     infFont.setBold(true);
     infFont.setItalic(true);
     LInf->setFont(infFont);
-    LInf->setMinimumWidth(125);
+    // Across the whole panel, centred: a check makes the line longer.
+    LInf->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LInf->setGeometry(3, 3, 155, 15);
     Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33, 18, Qt::white);
 
     IVBPesec = MakeImage(PGMnu, 4, 34, 50, 50, 0);
@@ -308,6 +312,25 @@ void TForm1::CreateControls() {
     BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 3, 407, 152, 25);
     Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, 150, 24);
     Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 3, 527, 152, 25);
+
+    // Move now and the thinking line go below Button9, or in its place when
+    // it is hidden (PlaceComputerControls).
+    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 3, 527, 152, 25);
+    BTahni->setEnabled(false);
+    BTahni->hide();
+    LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
+    LMysleni->setWordWrap(true);
+    LMysleni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LMysleni->setGeometry(3, 555, 152, 44);
+    LMysleni->hide();
+    // Why a press was refused: below the take-back button, room for four lines.
+    LHlaseni = MakeLabel(PGMnu, QString(), 3, 461, QColor(255, 196, 92));
+    LHlaseni->setWordWrap(true);
+    LHlaseni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LHlaseni->setGeometry(3, 461, 152, 62);
+    LHlaseni->hide();
+    Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
+    Shape8->hide();
 
     connect(Panel1, &TkPanel::Resized, this, [this] {
         PGMnu->setGeometry(Panel1->width() - PGMnu->width(), 0, PGMnu->width(), Panel1->height());
@@ -434,6 +457,8 @@ void TForm1::CreateControls() {
 
     Anim = new TkTimer(this);
     Anim->setInterval(40);
+    Mysleni = new TkTimer(this);
+    Mysleni->setInterval(50);
 
     PMenu->raise();
     for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
@@ -505,9 +530,26 @@ void TForm1::ConnectEvents() {
         Guarded([=, this] { Button9MouseDown(button); });
     });
     connect(Anim, &QTimer::timeout, this, [this] { Guarded([this] { AnimTimer(); }); });
+    connect(BTahni, &QPushButton::clicked, this, [this] { Guarded([this] { BTahniClick(); }); });
+    connect(Mysleni, &QTimer::timeout, this, [this] { Guarded([this] { MysleniTimer(); }); });
+}
+
+void TForm1::ApplyExtraCaptions() {
+    Button14->setText(UiText(TUiLine::TakeBackCaption));
+    CBAnimate->setText(UiText(TUiLine::AnimateCaption));
+    BTahni->setText(UiText(TUiLine::MoveNowCaption));
+}
+
+void TForm1::PlaceComputerControls() {
+    const bool button9Shown = !Button9->isHidden();
+    BTahni->setVisible(VsComputer || button9Shown);
+    BTahni->move(Button9->x(), button9Shown ? Button9->y() + Button9->height() + 2 : Button9->y());
+    LMysleni->move(LMysleni->x(), BTahni->y() + BTahni->height() + 3);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The search stops before anything else is released.
+    Guarded([this] { StopThinking(); });
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -479,7 +479,7 @@ std::vector<Row> Rows() {
          },
          "prog/Docs/cs.txt", {"prog/Tarnvik.ini"},
          [](Trial& r) {
-             EXPECT_EQ(r.dialogs.Messages.back().Text, "EN 19EN 16");
+             EXPECT_TRUE(r.dialogs.Messages.back().Text.startsWith("EN 19EN 16\n"));
              EXPECT_EQ(r.folder->ReadLines("Tarnvik.ini").value(2), "0");
          }});
 

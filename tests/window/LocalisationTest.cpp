@@ -78,10 +78,37 @@ TEST_F(Localisation, ChoosingALanguageSetsEveryCaption) {
     EXPECT_EQ(f.RGPostaveni->ItemIndex(), 0);
     EXPECT_EQ(f.UiText(21), "CS 21");
     EXPECT_TRUE(dialogs.Messages.empty());
-    // Fixed texts do not follow the language.
-    EXPECT_EQ(f.Button14->text(), QStringLiteral("Vrátit tah"));
+    // These files end at line 66: the captions of later lines are the
+    // built-in English ones.
+    EXPECT_EQ(f.Button14->text(), "Take back");
     EXPECT_EQ(f.CBAnimate->text(), "Animate");
+    EXPECT_EQ(f.BTahni->text(), "Move now");
+    // Fixed texts do not follow the language.
     EXPECT_EQ(f.Verze->text(), "1.0.0");
+}
+
+TEST_F(Localisation, LinesAfter66ComeFromTheFileOrFallBackToEnglish) {
+    QStringList lines;
+    for (int n = 0; n < FirstUiLine; ++n) lines << QStringLiteral("CS %1").arg(n);
+    // Take back, then an empty Animate line, then Move now; the file ends there.
+    lines << "CS take back" << "" << "CS move now";
+    folder.WriteLines("Docs/cs.txt", lines);
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(f.Button14->text(), "CS take back");
+    EXPECT_EQ(f.CBAnimate->text(), "Animate");
+    EXPECT_EQ(f.BTahni->text(), "CS move now");
+    EXPECT_EQ(f.UiText(TUiLine::MoveNowCaption), "CS move now");
+    EXPECT_EQ(f.UiText(TUiLine::EndAgreedDraw), "Draw by agreement.");
+    f.CBJazyk->setCurrentIndex(0);
+    EXPECT_EQ(f.Button14->text(), "Take back");
+
+    // A file too short for the fixed lines still sets these captions.
+    folder.WriteLanguage("cs.txt", "CS", 10);
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(f.Button14->text(), "Take back");
 }
 
 TEST_F(Localisation, TypingANameInAnotherCaseAppliesIt) {
@@ -164,7 +191,7 @@ TEST_F(Localisation, ALanguageThatFailsToLoadIsRefusedAndTheOneInUseStays) {
     dialogs.InputAnswers.push_back(QStringLiteral("after"));
     f.Button2Click();
     f.BVzdatClick();
-    EXPECT_EQ(dialogs.Messages.back().Text, "EN 19EN 16");
+    EXPECT_TRUE(dialogs.Messages.back().Text.startsWith("EN 19EN 16\n")) << dialogs.Messages.back().Text.toStdString();
     EXPECT_EQ(folder.ReadBytes("Replays/after.gam"), QByteArray("c"));
     // The settings keep the language in use, and the program starts again.
     Close();
