@@ -125,7 +125,7 @@ void TForm1::FormClose() {
         }
         SaveFileBytes(path, SettingsFileBytes(line6 ? &*line6 : nullptr), TLinkPolicy::FollowToRegular);
     } catch (const std::exception& error) {
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"), SettingsNotSaved(error));
+        ReportError(SettingsNotSaved(error));
     }
 
     // Play state, streams and lists.

@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "Application.h"
 #include "System.h"
 #include "TkError.h"
 
 namespace tarnvik {
 
+const QString TForm1::ErrorCaption = QStringLiteral("Tarnvik");
 const QString TForm1::WebsiteAddress = QStringLiteral("https://tarnvik.example.org/");
 const QString TForm1::DownloadAddress =
     QStringLiteral("https://tarnvik.example.org/get_file.php?dl=tarnvik");
@@ -125,31 +125,34 @@ QString TForm1::ExeFolderPath() { return ExeFolder(); }
 
 QString TForm1::DataPath(const QString& relative) const { return folders_.DataPath(relative); }
 
-void TForm1::ReportError(const std::exception& error) {
-    Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
-}
+void TForm1::ReportError(const QString& message) { Dialogs().MessageBox(ErrorCaption, message); }
 
 int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
     return Run(TGameFolders::Portable(programFolder), dialogs);
 }
 
 int TForm1::Run(const TGameFolders& folders, TkDialogs* dialogs) {
+    // A start-up error ends the program here; errors inside events are shown
+    // by the handlers' guard and the program goes on.
     TkQtDialogs qtDialogs;
     TkDialogs& report = dialogs ? *dialogs : static_cast<TkDialogs&>(qtDialogs);
+    std::unique_ptr<TForm1> form;
     try {
-        auto form = std::make_unique<TForm1>(folders, dialogs);
-        // The size the window takes when it is restored from maximised:
-        // the form's own, centred on the screen.
-        form->resize(834, 652);
-        if (const QScreen* screen = form->screen())
-            form->move(screen->availableGeometry().center() - form->rect().center());
-        form->showMaximized();
-        QApplication::exec();
+        form = std::make_unique<TForm1>(folders, dialogs);
     } catch (const std::exception& error) {
-        report.MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
+        report.MessageBox(ErrorCaption, ErrorMessage(error));
+        return 0;
     } catch (...) {
-        report.MessageBox(QStringLiteral("Tarnvik"), QStringLiteral("Unknown error."));
+        report.MessageBox(ErrorCaption, QStringLiteral("Unknown error."));
+        return 0;
     }
+    // The size the window takes when it is restored from maximised: the
+    // form's own, centred on the screen.
+    form->resize(FormWidth, FormHeight);
+    if (const QScreen* screen = form->screen())
+        form->move(screen->availableGeometry().center() - form->rect().center());
+    form->showMaximized();
+    QApplication::exec();
     return 0;
 }
 
@@ -192,10 +195,8 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     // folder cannot be made plays with the shipped settings and is told so.
     folders_.PrepareSettings();
     if (!folders_.CanSaveSettings())
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
-                             folders_.SettingsProblem() +
-                                 QStringLiteral("\nTarnvik starts with its default settings; changes to "
-                                                "them cannot be saved."));
+        ReportError(folders_.SettingsProblem() +
+                    QStringLiteral("\nTarnvik starts with its default settings; changes to them cannot be saved."));
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
@@ -209,13 +210,9 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     CBJazykChange();
 
     ConnectEvents();
-    TkApplication::ErrorReporter = [this](const QString& message) {
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"), message);
-    };
 }
 
 TForm1::~TForm1() {
-    TkApplication::ErrorReporter = nullptr;
     if (Anim) Anim->stop();
     ComputerSearch.Stop();
     ComputerSearch.Wait();
