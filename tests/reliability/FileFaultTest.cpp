@@ -11,8 +11,8 @@
 // only as root. Damaged game records have their own table in the replay tests.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QBuffer>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
