@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "BoardSnapshot.h"
 #include "Notation.h"
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
