@@ -351,19 +351,23 @@ int RunMatch(int argc, char** argv) {
 
     TPlayer players[2];
     TMatchScore score;  // of engine 1
-    for (int game = 0; game < s.Games; ++game) {
-        for (int e = 0; e < 2; ++e) {
+    bool broken = false;
+    for (int game = 0; game < s.Games && !broken; ++game) {
+        for (int e = 0; e < 2 && !broken; ++e) {
             if (players[e].Started) continue;
             if (!StartPlayer(players[e], s, e, error)) {
-                std::fprintf(stderr, "tarnvik-match: %s\n", error.c_str());
-                return 1;
+                std::fprintf(stderr, "tarnvik-match: %s%s\n", error.c_str(),
+                             game > 0 ? "; the match ends here" : "");
+                broken = true;
             }
         }
+        if (broken) break;
         if (game == 0 && results) {
             results << "# tarnvik-match: " << players[0].Name << " (engine 1) against " << players[1].Name << "; ";
             if (s.MoveTimeMs >= 0) results << s.MoveTimeMs << " ms a move";
             if (s.ClockMs >= 0) results << s.ClockMs << " ms + " << s.IncrementMs << " ms a move";
             if (s.Depth > 0) results << (s.MoveTimeMs >= 0 || s.ClockMs >= 0 ? ", " : "") << "depth " << s.Depth;
+            results << "; " << (s.OpeningsFile.empty() ? "from the start position" : "openings " + s.OpeningsFile);
             results << "\n# result | how it ended | White | Black | position startpos|fen ... moves ...\n";
         }
         const int white = game % 2;  // engine 1 takes White in the even games
@@ -388,6 +392,7 @@ int RunMatch(int argc, char** argv) {
         }
     }
     for (TPlayer& p : players) p.Process.Close();
+    if (score.Games() == 0) return 1;
 
     std::printf("\n%s against %s: %d games, wins %d, draws %d, losses %d\n", players[0].Name.c_str(),
                 players[1].Name.c_str(), score.Games(), score.Wins, score.Draws, score.Losses);
@@ -397,7 +402,7 @@ int RunMatch(int argc, char** argv) {
         std::fprintf(stderr, "tarnvik-match: writing '%s' failed\n", s.ResultsFile.c_str());
         return 1;
     }
-    return 0;
+    return broken ? 1 : 0;
 }
 
 }  // namespace tarnvik
