@@ -81,7 +81,7 @@ std::string FakeEngine(const std::string& onGo) {
 
 TEST(Match, TwoCopiesAtFixedDepthPlayRefereedGames) {
     const TRun run = RunMatch("--engine1 " + Engine + " --engine2 " + Engine +
-                                  " --name1 First --name2 Second --depth 2 --games 2 --option1 Seed=1 --option2 Seed=2",
+                                  " --name1 First --name2 Second --depth 2 --games 2 --option1 Seed=3 --option2 Seed=4",
                               "copies");
     ASSERT_EQ(run.Status, 0) << run.Output;
     ASSERT_EQ(run.Results.size(), 2u) << run.Output;
