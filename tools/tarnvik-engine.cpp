@@ -86,7 +86,8 @@ private:
     // Raises the stop flag and waits for the running search, which answers
     // its bestmove first.
     void FinishSearch();
-    void RunSearch(bool holdAnswer);
+    // The search thread: seed 0 leaves the generator as it is.
+    void RunSearch(bool holdAnswer, std::uint32_t seed);
     static void OnIteration(void* context, const TCBoard& board);
 
     std::unique_ptr<TCBoard> Board;    // the position; the search's own while it runs
@@ -212,17 +213,17 @@ void TUciEngine::Go(std::string_view args) {
     Board->NodeLimit = static_cast<std::int32_t>(limits.Nodes);
     StopFlag = false;
     SearchStart = std::chrono::steady_clock::now();
-    Worker = std::thread(&TUciEngine::RunSearch, this, limits.Infinite);
+    Worker = std::thread(&TUciEngine::RunSearch, this, limits.Infinite, SeedOption);
 }
 
-void TUciEngine::RunSearch(bool holdAnswer) {
+void TUciEngine::RunSearch(bool holdAnswer, std::uint32_t seed) {
     TCBoard& b = *Board;
     TMove best{NoSquare, NoSquare, 0};
     bool found = false;
     if (!HasLegalMove(b)) {
         Write(std::string("info depth 0 score ") + (b.IsInCheck(b.Side) ? "mate 0" : "cp 0"));
     } else {
-        if (SeedOption != 0) b.SeedRandom(SeedOption);
+        if (seed != 0) b.SeedRandom(seed);
         b.FindBestMove();
         best = b.PrincipalVariation[0][0];
         if (b.LastDepth == 0 && b.NodeCount == 0 && b.UndoCount <= 1 && b.Side == Black)

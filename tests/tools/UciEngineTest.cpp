@@ -213,7 +213,9 @@ TEST(UciEngine, StopDuringInfiniteSearchIsAnsweredAtOnce) {
         engine.Send("go infinite");
         engine.ReadUntil("info");
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        // The protocol keeps reading while the search runs.
+        // The protocol keeps reading while the search runs; an option set now
+        // counts from the next search.
+        engine.Send("setoption name Seed value " + std::to_string(round + 1));
         engine.Send("isready");
         const std::vector<std::string> ready = engine.ReadUntil("readyok");
         EXPECT_FALSE(Contains(ready, "bestmove"));
