@@ -365,7 +365,7 @@ int RunMatch(int argc, char** argv) {
         if (game == 0 && results) {
             results << "# tarnvik-match: " << players[0].Name << " (engine 1) against " << players[1].Name << "; ";
             if (s.MoveTimeMs >= 0) results << s.MoveTimeMs << " ms a move";
-            if (s.ClockMs >= 0) results << s.ClockMs << " ms + " << s.IncrementMs << " ms a move";
+            if (s.ClockMs >= 0) results << s.ClockMs << " ms a game + " << s.IncrementMs << " ms a move";
             if (s.Depth > 0) results << (s.MoveTimeMs >= 0 || s.ClockMs >= 0 ? ", " : "") << "depth " << s.Depth;
             results << "; " << (s.OpeningsFile.empty() ? "from the start position" : "openings " + s.OpeningsFile);
             results << "\n# result | how it ended | White | Black | position startpos|fen ... moves ...\n";
