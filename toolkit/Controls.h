@@ -158,6 +158,7 @@ private:
 };
 
 // A list box whose mouse-up is an event; ItemIndex is the selected row or -1.
+// Only the left button selects.
 class TkListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -168,6 +169,8 @@ signals:
     void MouseUp(Qt::MouseButton button, int x, int y);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

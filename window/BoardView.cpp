@@ -366,8 +366,14 @@ void TForm1::Panel1MouseMove(int x, int y) {
 void TForm1::RGPostaveniClick() { Chess1Paint(); }
 
 void TForm1::Panel1Resize() {
-    const int side = std::min(Panel1->height(), Panel1->width() - PGMnu->width() - 7);
-    PB->resize(std::max(side, 0), std::max(side, 0));
+    // The largest square board that leaves room for the side panel, with a
+    // pixel of border round it; board and panel stand together, centred.
+    const int W = Panel1->width();
+    const int H = Panel1->height();
+    const int side = std::max(0, std::min(H - 2, W - SidePanelWidth - SidePanelGap - 2));
+    const int left = std::max(1, (W - (side + SidePanelGap + SidePanelWidth)) / 2);
+    PB->setGeometry(left, 1, side, side);
+    PGMnu->setGeometry(PB->x() + side + SidePanelGap, 0, SidePanelWidth, H);
 }
 
 void TForm1::PBPaint(QPainter& painter) {

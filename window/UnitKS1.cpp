@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 
 #include "Application.h"
 #include "System.h"
 #include "TkError.h"
+#include "TkTexts.h"
 
 namespace tarnvik {
 
@@ -26,9 +28,12 @@ namespace {
 // The largest picture file read: room for a 4000 x 4000 bitmap at 32 bits a pixel.
 constexpr qint64 PictureFileLimit = qint64{64} << 20;
 
-// The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
+// The form's default text font: "MS Sans Serif", 11 pixels, or where it is
+// missing DejaVu Sans, which the game's package brings along, so that every
+// text is measured in the font it is shown in.
 QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -205,7 +210,10 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     // The piece pictures and the board background.
     LoadPictures();
 
-    // Every caption from the chosen language.
+    // Every caption from the chosen language, the toolkit's texts and Qt's
+    // own dialogs and menus included.
+    SetTkTextSource([this](TTkText text) { return UiText(UiLineOf(text)); });
+    InstallTkTranslator();
     CBJazykChange();
 
     ConnectEvents();
@@ -216,6 +224,7 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
 
 TForm1::~TForm1() {
     TkApplication::ErrorReporter = nullptr;
+    SetTkTextSource({});
     if (Anim) Anim->stop();
     ComputerSearch.Stop();
     ComputerSearch.Wait();
@@ -237,6 +246,7 @@ void TForm1::CreateControls() {
 
     auto* client = new TkPanel(this);
     client->SetColor(Qt::black);
+    client->setMinimumSize(MinClientWidth, MinClientHeight);
     setCentralWidget(client);
     connect(client, &TkPanel::Resized, this, [this, client] {
         Panel1->setGeometry(client->rect());
@@ -256,7 +266,7 @@ void TForm1::CreateControls() {
     PGMnu->setObjectName(QStringLiteral("PGMnu"));
     PGMnu->SetColor(Qt::black);
     PGMnu->setStyleSheet(QString::fromLatin1(SidePanelStyle));
-    PGMnu->setFixedWidth(161);
+    PGMnu->setFixedWidth(SidePanelWidth);
 
     LInf = MakeLabel(PGMnu, QString(), 34, 3, QColor(0, 128, 0));
     QFont infFont = LInf->font();
@@ -332,10 +342,6 @@ void TForm1::CreateControls() {
     Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
     Shape8->hide();
 
-    connect(Panel1, &TkPanel::Resized, this, [this] {
-        PGMnu->setGeometry(Panel1->width() - PGMnu->width(), 0, PGMnu->width(), Panel1->height());
-    });
-
     // --- Menu screen, above the board screen.
     PMenu = new TkPanel(client);
     PMenu->setObjectName(QStringLiteral("PMenu"));
@@ -387,6 +393,10 @@ void TForm1::CreateControls() {
     for (TkButton* button : {Button13, Button2, Button4, Button8}) {
         button->setFont(menuFont);
     }
+
+    BZpet = MakeButton(PMenu, QStringLiteral("Zpět"), 0, 0, 222, 28);
+    BZpet->setFont(menuFont);
+    BZpet->hide();
 
     Label2 = MakeLabel(PMenu, QStringLiteral("Vyberte záznam hry:"), 0, 0, Qt::yellow);
     Label2->hide();
@@ -441,8 +451,10 @@ void TForm1::CreateControls() {
     Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
                         PMenu);
     Label3->setTextFormat(Qt::PlainText);
-    Label3->setGeometry(168, 46, 564, 31);
-    QFont creditsFont(QStringLiteral("Palatino Linotype"));
+    // Below the link buttons, so that it never touches them.
+    Label3->setGeometry(168, 58, 564, 31);
+    QFont creditsFont;
+    creditsFont.setFamilies({QStringLiteral("Palatino Linotype"), QStringLiteral("DejaVu Serif")});
     creditsFont.setStyleHint(QFont::Serif);
     creditsFont.setPixelSize(23);
     creditsFont.setBold(true);
@@ -484,6 +496,13 @@ void TForm1::ConnectEvents() {
         Guarded([this] { PMenuResize(); });
     });
     connect(CBJazyk, &QComboBox::editTextChanged, this, [this] { Guarded([this] { CBJazykChange(); }); });
+    // A text left in the box that names no language gives way to the language in use.
+    connect(CBJazyk->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (CurrentLanguageIndex() < 0) ShowAppliedLanguage();
+    });
+    connect(BZpet, &QPushButton::clicked, this, [this] { Guarded([this] { BZpetClick(); }); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { Guarded([this] { BZpetClick(); }); });
     connect(Shape1, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape1MouseDown(); }); });
     connect(Shape2, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape2MouseDown(); }); });
     connect(Shape7, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape7MouseDown(); }); });
@@ -538,6 +557,7 @@ void TForm1::ApplyExtraCaptions() {
     Button14->setText(UiText(TUiLine::TakeBackCaption));
     CBAnimate->setText(UiText(TUiLine::AnimateCaption));
     BTahni->setText(UiText(TUiLine::MoveNowCaption));
+    BZpet->setText(UiText(TUiLine::BackCaption));
 }
 
 void TForm1::PlaceComputerControls() {
