@@ -34,6 +34,8 @@ public:
     // Shrinks the font (never below 8 pixels, never above the size it had
     // when first fitted) so that the caption fits the button's width.
     void FitCaption();
+    // The pixel size the caption is fitted from; 0 before the first fitting.
+    int BasePixelSize() const { return basePixelSize_; }
 
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);

@@ -41,6 +41,11 @@ constexpr int DropChoiceTint = 150;
 
 }  // namespace
 
+QString TForm1::StatusText(int moveNumber, int side, bool inCheck) const {
+    return UiText(17) + QString::number(moveNumber) + UiText(18) + (side == Black ? UiText(16) : UiText(15)) +
+           (inCheck ? UiText(TUiLine::InCheckStatus) : QString());
+}
+
 int TForm1::BoardSpan() const { return PB->width() - LabelStrip; }
 
 QColor TForm1::PanelColour() const { return Panel1->palette().color(QPalette::Window); }
@@ -117,9 +122,7 @@ bool TForm1::PaintScene() {
     // The status line: move number and side to move, and a check in words
     // (the texts are gone only once the window has closed).
     if (UiTexts.Count() > 18) {
-        LInf->setText(UiText(17) + QString::number(shown.UndoCount / 2 + 1) + UiText(18) +
-                      (shown.Side == Black ? UiText(16) : UiText(15)) +
-                      (shown.InCheck ? UiText(TUiLine::InCheckStatus) : QString()));
+        LInf->setText(StatusText(shown.UndoCount / 2 + 1, shown.Side, shown.InCheck));
         // A line too long for the panel is written smaller.
         QFont font = LInf->font();
         int size = StatusPixelSize;

@@ -527,14 +527,13 @@ void TForm1::OfferToSaveRecord() {
         if (answer == declined) return;
 
         QString problem = RecordNameProblem(answer);
-        if (!problem.isEmpty()) {
-            // The game stays saveable: say why and ask again with the same name.
-            Dialogs().MessageBox(UiText(23), problem);
-            continue;
-        }
-        if (SaveRecord(answer, problem)) return;
-        Dialogs().MessageBox(UiText(23),
-                             FillText(UiText(TUiLine::RecordNotSaved), {answer}) + QLatin1Char('\n') + problem);
+        if (problem.isEmpty() && SaveRecord(answer, problem)) return;
+        // The game stays saveable: say why and ask again with the same name
+        // (an empty one is not named).
+        const QString refused = answer.trimmed().isEmpty()
+                                    ? QString()
+                                    : FillText(UiText(TUiLine::RecordNotSaved), {answer}) + QLatin1Char('\n');
+        Dialogs().MessageBox(UiText(23), refused + problem);
     }
 }
 

@@ -143,6 +143,8 @@ void TForm1::CBJazykChange() {
     SetLabel(Label14, line(65));
     SetLabel(Label15, line(66));
     for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
+    // Headings of another length are centred again at once.
+    PMenuResize();
 }
 
 }  // namespace tarnvik

@@ -32,8 +32,9 @@ void TForm1::PMenuResize() {
     // at the middle; the computer's limits below them, each label just above
     // its field.
     Label12->move((W - Label12->width()) / 2, A);
-    Image5->move(W / 2 - Image5->width(), A + 13);
-    Image7->move(W / 2, A + 13);
+    const int sidesTop = std::max(A + 13, Label12->y() + Label12->height() + 1);
+    Image5->move(W / 2 - Image5->width(), sidesTop);
+    Image7->move(W / 2, sidesTop);
     CSpinEdit1->move(Image5->x(), Button8->y() + 22);
     CSpinEdit2->move(Image5->x(), Button8->y() + 64);
     Label14->move(CSpinEdit1->x(), CSpinEdit1->y() - Label14->height());

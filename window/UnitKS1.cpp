@@ -268,39 +268,45 @@ void TForm1::CreateControls() {
     PGMnu->setStyleSheet(QString::fromLatin1(SidePanelStyle));
     PGMnu->setFixedWidth(SidePanelWidth);
 
-    LInf = MakeLabel(PGMnu, QString(), 34, 3, QColor(0, 128, 0));
+    // The form's side panel, widened so that the longest status line fits:
+    // full-width controls 4 pixels in from either side, the reserve grid
+    // (153 pixels across) in the middle.
+    const int inner = SidePanelWidth - 8;
+    const int grid = (SidePanelWidth - 153) / 2 - 4;
+
+    LInf = MakeLabel(PGMnu, QString(), 4, 3, QColor(0, 128, 0));
     QFont infFont = LInf->font();
     infFont.setBold(true);
     infFont.setItalic(true);
     LInf->setFont(infFont);
     // Across the whole panel, centred: a check makes the line longer.
     LInf->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LInf->setGeometry(3, 3, 155, 15);
-    Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33, 18, Qt::white);
+    LInf->setGeometry(4, 3, inner, 15);
+    Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33 + grid, 18, Qt::white);
 
-    IVBPesec = MakeImage(PGMnu, 4, 34, 50, 50, 0);
-    IVBKun = MakeImage(PGMnu, 4, 84, 50, 50, 1);
-    IVBStrel = MakeImage(PGMnu, 4, 134, 50, 50, 2);
-    IVBVez = MakeImage(PGMnu, 4, 184, 50, 50, 3);
-    IVBDama = MakeImage(PGMnu, 4, 234, 50, 50, 4);
-    IVCPesec = MakeImage(PGMnu, 79, 34, 50, 50, 0);
-    IVCKun = MakeImage(PGMnu, 79, 84, 50, 50, 1);
-    IVCStrel = MakeImage(PGMnu, 79, 134, 50, 50, 2);
-    IVCVez = MakeImage(PGMnu, 78, 184, 50, 50, 3);
-    IVCDama = MakeImage(PGMnu, 79, 234, 50, 50, 4);
+    IVBPesec = MakeImage(PGMnu, 4 + grid, 34, 50, 50, 0);
+    IVBKun = MakeImage(PGMnu, 4 + grid, 84, 50, 50, 1);
+    IVBStrel = MakeImage(PGMnu, 4 + grid, 134, 50, 50, 2);
+    IVBVez = MakeImage(PGMnu, 4 + grid, 184, 50, 50, 3);
+    IVBDama = MakeImage(PGMnu, 4 + grid, 234, 50, 50, 4);
+    IVCPesec = MakeImage(PGMnu, 79 + grid, 34, 50, 50, 0);
+    IVCKun = MakeImage(PGMnu, 79 + grid, 84, 50, 50, 1);
+    IVCStrel = MakeImage(PGMnu, 79 + grid, 134, 50, 50, 2);
+    IVCVez = MakeImage(PGMnu, 78 + grid, 184, 50, 50, 3);
+    IVCDama = MakeImage(PGMnu, 79 + grid, 234, 50, 50, 4);
 
     const int countTops[5] = {52, 102, 154, 202, 250};
     QLabel** whiteCounts[5] = {&LVBPesec, &LVBKun, &LVBStrel, &LVBVez, &LVBDama};
     QLabel** blackCounts[5] = {&LVCPesec, &LVCKun, &LVCStrel, &LVCVez, &LVCDama};
     for (int i = 0; i < 5; ++i) {
-        *whiteCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 59, countTops[i], Qt::white);
-        *blackCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 139, countTops[i], Qt::white);
+        *whiteCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 59 + grid, countTops[i], Qt::white);
+        *blackCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 139 + grid, countTops[i], Qt::white);
         (*whiteCounts[i])->setMinimumWidth(18);
         (*blackCounts[i])->setMinimumWidth(18);
     }
 
     RGPostaveni = new TkRadioGroup(PGMnu);
-    RGPostaveni->setGeometry(3, 284, 152, 58);
+    RGPostaveni->setGeometry(4, 284, inner, 58);
     RGPostaveni->AddItem(QStringLiteral("Bílý dole"));
     RGPostaveni->AddItem(QStringLiteral("Černý dole"));
     RGPostaveni->AddItem(QStringLiteral("Hráč na tahu dole"));
@@ -308,36 +314,36 @@ void TForm1::CreateControls() {
 
     // The form placed this label inside the radio group, where it was covered;
     // it sits just below the group instead.
-    LPolicko = MakeLabel(PGMnu, QString(), 3, 342, QColor(0, 255, 0));
+    LPolicko = MakeLabel(PGMnu, QString(), 4, 342, QColor(0, 255, 0));
     QFont squareFont = LPolicko->font();
     squareFont.setBold(true);
     LPolicko->setFont(squareFont);
     LPolicko->setAlignment(Qt::AlignCenter);
-    LPolicko->setGeometry(3, 342, 152, 13);
+    LPolicko->setGeometry(4, 342, inner, 13);
 
-    BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 3, 355, 152, 25);
-    BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 2, 380, 151, 25);
+    BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 4, 355, inner, 25);
+    BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 4, 380, inner, 25);
     BDT->hide();
-    BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), 3, 381, 152, 25);
-    BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 3, 407, 152, 25);
-    Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, 150, 24);
-    Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 3, 527, 152, 25);
+    BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), 4, 381, inner, 25);
+    BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 4, 407, inner, 25);
+    Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, inner, 24);
+    Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 4, 527, inner, 25);
 
     // Move now and the thinking line go below Button9, or in its place when
     // it is hidden (PlaceComputerControls).
-    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 3, 527, 152, 25);
+    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 4, 527, inner, 25);
     BTahni->setEnabled(false);
     BTahni->hide();
-    LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
+    LMysleni = MakeLabel(PGMnu, QString(), 4, 555, QColor(150, 210, 255));
     LMysleni->setWordWrap(true);
     LMysleni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LMysleni->setGeometry(3, 555, 152, 44);
+    LMysleni->setGeometry(4, 555, inner, 44);
     LMysleni->hide();
     // Why a press was refused: below the take-back button, room for four lines.
-    LHlaseni = MakeLabel(PGMnu, QString(), 3, 461, QColor(255, 196, 92));
+    LHlaseni = MakeLabel(PGMnu, QString(), 4, 461, QColor(255, 196, 92));
     LHlaseni->setWordWrap(true);
     LHlaseni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LHlaseni->setGeometry(3, 461, 152, 62);
+    LHlaseni->setGeometry(4, 461, inner, 62);
     LHlaseni->hide();
     Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
     Shape8->hide();
@@ -452,7 +458,7 @@ void TForm1::CreateControls() {
                         PMenu);
     Label3->setTextFormat(Qt::PlainText);
     // Below the link buttons, so that it never touches them.
-    Label3->setGeometry(168, 58, 564, 31);
+    Label3->move(168, 58);
     QFont creditsFont;
     creditsFont.setFamilies({QStringLiteral("Palatino Linotype"), QStringLiteral("DejaVu Serif")});
     creditsFont.setStyleHint(QFont::Serif);
@@ -462,6 +468,7 @@ void TForm1::CreateControls() {
     QPalette creditsPal = Label3->palette();
     creditsPal.setColor(QPalette::WindowText, Qt::yellow);
     Label3->setPalette(creditsPal);
+    Label3->adjustSize();
     Label3->hide();
 
     // The dark square is drawn over the top-left corner of the light one.

@@ -65,10 +65,11 @@ public:
     // The smallest client area at which no control is cut off or covers
     // another, in every shipped language: the side panel's height with every
     // line of it shown, and the width of the credits line.
-    static constexpr int MinClientWidth = 660;
+    static constexpr int MinClientWidth = 720;
     static constexpr int MinClientHeight = 632;
-    // Width of the side panel PGMnu, and the gap between it and the board.
-    static constexpr int SidePanelWidth = 161;
+    // Width of the side panel PGMnu (wide enough for the longest status
+    // line), and the gap between it and the board.
+    static constexpr int SidePanelWidth = 196;
     static constexpr int SidePanelGap = 6;
 
     // --- Controls: menu screen ---------------------------------------------
@@ -326,6 +327,8 @@ public:
     void Panel1Resize();
     // Paint event of PB: shows BoardBuffer.
     void PBPaint(QPainter& painter);
+    // The status line: the move number and the side to move, and a check.
+    QString StatusText(int moveNumber, int side, bool inCheck) const;
     // The board span S: the paint box's width less the label strip.
     int BoardSpan() const;
 
