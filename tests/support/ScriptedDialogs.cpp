@@ -34,6 +34,7 @@ bool ScriptedDialogs::ChooseColour(const QColor& initial, QColor& chosen) {
 
 bool ScriptedDialogs::Ask(const QString& caption, const QString& text, const QString& yes, const QString& no) {
     Questions.push_back({caption, text, yes, no});
+    if (WhileAsking) WhileAsking();
     if (AskAnswers.empty()) return true;
     const bool answer = AskAnswers.front();
     AskAnswers.pop_front();

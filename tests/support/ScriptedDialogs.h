@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     std::deque<std::optional<QColor>> ColourAnswers;
     // Answers of questions in order; an empty queue answers yes.
     std::deque<bool> AskAnswers;
+    // Runs while a question is open, before it is answered (what happens
+    // meanwhile in the window's event loop).
+    std::function<void()> WhileAsking;
     // Results of the open action in order; an empty queue succeeds.
     std::deque<bool> OpenResults;
 
