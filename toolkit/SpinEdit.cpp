@@ -57,7 +57,9 @@ void TCSpinEdit::paintEvent(QPaintEvent* event) {
     painter.setPen(Qt::NoPen);
     const StepEnabled enabled = isEnabled() ? stepEnabled() : StepNone;
     const QColor active = palette().color(QPalette::Active, QPalette::Text);
-    const QColor inactive = palette().color(QPalette::Disabled, QPalette::Text);
+    // A step that the range does not allow: the same arrow, faint.
+    QColor inactive = active;
+    inactive.setAlpha(70);
     for (const bool up : {true, false}) {
         const QRect box = style()->subControlRect(QStyle::CC_SpinBox, &option,
                                                   up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this);

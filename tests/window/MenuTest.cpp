@@ -204,3 +204,56 @@ TEST_F(Menu, ALanguageChangeCentresTheHeadingsAgain) {
     EXPECT_EQ(f.Label2->x(), (809 - f.Label2->width()) / 2);
     EXPECT_LT(f.Label2->x(), before.x());
 }
+
+TEST_F(Menu, TheRecordListIsInNaturalOrderAndOnlyALeftPressOpensARecord) {
+    const QStringList names = {"game 10", "Game 9", "game 100", "Alpha", "beta", "game 2b", "game 2a", "10", "9"};
+    for (const QString& name : names) folder.WriteBytes("Replays/" + name + ".gam", "\x03\x01\x03\x03");
+    TForm1& f = ShowMenu(809, 644);
+    f.Button4->click();
+    QStringList listed;
+    for (int i = 0; i < f.LBGames->count(); ++i) listed.append(f.LBGames->item(i)->text());
+    EXPECT_EQ(listed, QStringList({"9", "10", "Alpha", "beta", "game 2a", "game 2b", "Game 9", "game 10", "game 100"}));
+
+    // Right and middle presses, on a record or beside the records, neither
+    // select nor open anything, nor leave the list.
+    QWidget* area = f.LBGames->viewport();
+    const QPoint onRecord = f.LBGames->visualItemRect(f.LBGames->item(3)).center();
+    const QPoint belowRecords(area->width() / 2, area->height() - 3);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        for (QPoint at : {onRecord, belowRecords}) {
+            QTest::mouseClick(area, button, {}, at);
+            EXPECT_EQ(f.LBGames->ItemIndex(), -1);
+            EXPECT_TRUE(f.LBGames->isVisible());
+            EXPECT_FALSE(f.ReplayStream);
+        }
+    QTest::mouseClick(area, Qt::LeftButton, {}, onRecord);
+    EXPECT_TRUE(f.PMenu->isHidden());
+    ASSERT_TRUE(f.ReplayStream);
+    EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.AllMessages().toStdString();
+}
+
+TEST_F(Menu, TheSideChoiceHasAWayBack) {
+    TForm1& f = ShowMenu(809, 644);
+    // Shortcuts reach the active window.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Back");
+        f.Button13->click();
+        ASSERT_TRUE(f.BZpet->isVisible());
+        EXPECT_TRUE(f.Button2->isHidden());
+        EXPECT_EQ(f.BZpet->text(), "Back");
+        if (byKey)
+            QTest::keyClick(f.CSpinEdit1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.BZpet, Qt::LeftButton);
+        EXPECT_TRUE(f.Button13->isVisible());
+        EXPECT_TRUE(f.Image5->isHidden());
+        EXPECT_TRUE(f.CSpinEdit1->isHidden());
+        EXPECT_TRUE(f.BZpet->isHidden());
+    }
+    // On the menu itself Escape does nothing.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.Button13->isVisible());
+    EXPECT_FALSE(f.PMenu->isHidden());
+}
