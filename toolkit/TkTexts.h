@@ -56,6 +56,8 @@ namespace tarnvik {
     X(TkFileOldKept, "The old file is unchanged.")                                                            \
     X(TkFileCannotUse, "Cannot use file \"%1\".")                                                             \
     X(TkFolderCannotRead, "Cannot read folder \"%1\": %2.")                                                   \
+    X(TkFolderCannotCreate, "The folder \"%1\" cannot be created.")                                          \
+    X(TkFileCannotMake, "The file \"%1\" cannot be created: %2")                                              \
     /* What stands where a file was expected. */                                                              \
     X(TkTypeMissing, "nothing that exists")                                                                   \
     X(TkTypeFolder, "a folder")                                                                               \

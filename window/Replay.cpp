@@ -52,7 +52,7 @@ void TForm1::SaveRecordFile(const QString& name, const QByteArray& bytes) const 
     const QString folder = Folders().ReplaysFolder();
     if (!QDir().mkpath(folder))
         throw TkError(TkError::Kind::FileAccess,
-                      FillText(UiText(TUiLine::FolderNotCreated), {QDir::toNativeSeparators(folder)}));
+                      FillText(TkText(TTkText::TkFolderCannotCreate), {QDir::toNativeSeparators(folder)}));
     // The file must land directly in the Replays folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         throw TkError(TkError::Kind::FileAccess, UiText(TUiLine::RecordNameSeparator));

@@ -48,9 +48,9 @@ namespace tarnvik {
     X(RecordNameSeparator, "A record name cannot contain \"/\" or \"\\\".")                             \
     X(RecordNameNull, "A record name cannot contain a null character.")                                 \
     X(RecordNotSaved, "The game could not be saved as \"%1\".")                                         \
-    X(FolderNotCreated, "The folder \"%1\" cannot be created.")                                         \
     X(NotARecord, "It is not a record of the Replays folder.")                                          \
     X(SettingsNotSaved, "The settings could not be saved.")                                             \
+    X(DefaultSettingsInUse, "Tarnvik starts with its default settings; changes to them cannot be saved.") \
     /* Documents and web pages that cannot be opened: %1 the file or the address. */                    \
     X(DocumentMissing, "The document \"%1\" cannot be opened: there is no such file.")                  \
     X(DocumentNotOpened, "The document \"%1\" could not be opened: no program to show it is set up.")  \
@@ -106,6 +106,8 @@ namespace tarnvik {
     TARNVIK_TK_LINE(X, TkFileOldKept)                                                                   \
     TARNVIK_TK_LINE(X, TkFileCannotUse)                                                                 \
     TARNVIK_TK_LINE(X, TkFolderCannotRead)                                                              \
+    TARNVIK_TK_LINE(X, TkFolderCannotCreate)                                                            \
+    TARNVIK_TK_LINE(X, TkFileCannotMake)                                                                \
     TARNVIK_TK_LINE(X, TkTypeMissing)                                                                   \
     TARNVIK_TK_LINE(X, TkTypeFolder)                                                                    \
     TARNVIK_TK_LINE(X, TkTypeNamedPipe)                                                                 \

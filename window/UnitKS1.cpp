@@ -194,13 +194,9 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     Image1->setGeometry(PMenu->rect());
 
     // Settings, language list and the language shown. A player whose settings
-    // folder cannot be made plays with the shipped settings and is told so.
+    // folder cannot be made plays with the shipped settings and is told so
+    // once the language is known.
     folders_.PrepareSettings();
-    if (!folders_.CanSaveSettings())
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
-                             folders_.SettingsProblem() +
-                                 QStringLiteral("\nTarnvik starts with its default settings; changes to "
-                                                "them cannot be saved."));
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
@@ -215,6 +211,9 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     SetTkTextSource([this](TTkText text) { return UiText(UiLineOf(text)); });
     InstallTkTranslator();
     CBJazykChange();
+    if (!folders_.CanSaveSettings())
+        Dialogs().MessageBox(QStringLiteral("Tarnvik"), folders_.SettingsProblem() + QLatin1Char('\n') +
+                                                            UiText(TUiLine::DefaultSettingsInUse));
 
     ConnectEvents();
     TkApplication::ErrorReporter = [this](const QString& message) {
