@@ -34,6 +34,7 @@ dpkg-deb -I "$deb"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 [ "$(dpkg-deb -f "$deb" Description | wc -l)" -gt 2 ] || fail "no long description"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dependencies not worked out from the binary"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-dejavu-core' || fail "the font of the window's texts is not a dependency"
 
 step "dpkg-deb -c $(basename "$deb")"
 dpkg-deb -c "$deb" | tee "$out/contents"

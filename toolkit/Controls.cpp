@@ -177,8 +177,17 @@ int TkListBox::ItemIndex() const {
     return item && item->isSelected() ? currentRow() : -1;
 }
 
+void TkListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) QListWidget::mousePressEvent(event);
+}
+
+void TkListBox::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging with another button held selects nothing either.
+    if (event->buttons() == Qt::NoButton || (event->buttons() & Qt::LeftButton)) QListWidget::mouseMoveEvent(event);
+}
+
 void TkListBox::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) QListWidget::mouseReleaseEvent(event);
     const QPoint p = event->position().toPoint();
     emit MouseUp(event->button(), p.x(), p.y());
 }

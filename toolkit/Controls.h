@@ -34,6 +34,8 @@ public:
     // Shrinks the font (never below 8 pixels, never above the size it had
     // when first fitted) so that the caption fits the button's width.
     void FitCaption();
+    // The pixel size the caption is fitted from; 0 before the first fitting.
+    int BasePixelSize() const { return basePixelSize_; }
 
 signals:
     void MouseDown(Qt::MouseButton button, int x, int y);
@@ -158,6 +160,7 @@ private:
 };
 
 // A list box whose mouse-up is an event; ItemIndex is the selected row or -1.
+// Only the left button selects.
 class TkListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -168,6 +171,8 @@ signals:
     void MouseUp(Qt::MouseButton button, int x, int y);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

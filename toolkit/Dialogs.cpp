@@ -5,21 +5,25 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 #include "System.h"
+#include "TkTexts.h"
 
 namespace tarnvik {
 
 // Texts of boxes come from language files and messages: shown as they stand,
 // never read as rich text.
 void TkQtDialogs::MessageBox(const QString& caption, const QString& text) {
+    InstallTkTranslator();
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool TkQtDialogs::InputQuery(const QString& caption, const QString& prompt, QString& text) {
+    InstallTkTranslator();
     QInputDialog dialog(parent_);
     dialog.setWindowTitle(caption);
     dialog.setInputMode(QInputDialog::TextInput);
@@ -32,14 +36,28 @@ bool TkQtDialogs::InputQuery(const QString& caption, const QString& prompt, QStr
 }
 
 bool TkQtDialogs::ChooseColour(const QColor& initial, QColor& chosen) {
+    InstallTkTranslator();
     const QColor colour = QColorDialog::getColor(initial, parent_);
     if (!colour.isValid()) return false;
     chosen = colour;
     return true;
 }
 
-void TkQtDialogs::Open(const QString& target) {
-    QDesktopServices::openUrl(IsWebAddress(target) ? QUrl(target) : QUrl::fromLocalFile(target));
+bool TkQtDialogs::Ask(const QString& caption, const QString& text, const QString& yes, const QString& no) {
+    InstallTkTranslator();
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    // The answer that changes nothing is the default and the answer to Escape.
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
+bool TkQtDialogs::Open(const QString& target) {
+    return QDesktopServices::openUrl(IsWebAddress(target) ? QUrl(target) : QUrl::fromLocalFile(target));
 }
 
 std::uint32_t TkQtDialogs::TickCount() { return tarnvik::TickCount(); }

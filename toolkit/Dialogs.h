@@ -23,14 +23,17 @@ public:
     virtual bool InputQuery(const QString& caption, const QString& prompt, QString& text) = 0;
     // The colour dialog preset to initial; true with chosen set when confirmed.
     virtual bool ChooseColour(const QColor& initial, QColor& chosen) = 0;
+    // A question with two answers; true for yes. Closing the box answers no.
+    virtual bool Ask(const QString& caption, const QString& text, const QString& yes, const QString& no) = 0;
     // Opens a document path or a web address with the program the system
-    // associates with it; the result is not reported.
-    virtual void Open(const QString& target) = 0;
+    // associates with it; false when the system could not hand it over.
+    virtual bool Open(const QString& target) = 0;
     // Milliseconds since system start (see TickCount).
     virtual std::uint32_t TickCount() = 0;
 };
 
-// The real dialogs, parented to a window when one is given.
+// The real dialogs, parented to a window when one is given. Their buttons and
+// captions come from TkText.
 class TkQtDialogs : public TkDialogs {
 public:
     explicit TkQtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -39,7 +42,8 @@ public:
     void MessageBox(const QString& caption, const QString& text) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& text) override;
     bool ChooseColour(const QColor& initial, QColor& chosen) override;
-    void Open(const QString& target) override;
+    bool Ask(const QString& caption, const QString& text, const QString& yes, const QString& no) override;
+    bool Open(const QString& target) override;
     std::uint32_t TickCount() override;
 
 private:

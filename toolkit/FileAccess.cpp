@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TkError.h"
+#include "TkTexts.h"
 
 namespace tarnvik {
 
@@ -44,16 +45,16 @@ int DecodeUtf8(const QByteArray& bytes, qsizetype i, int& length) {
 
 QString TypeName(TFileType type) {
     switch (type) {
-        case TFileType::Missing: return QStringLiteral("nothing that exists");
-        case TFileType::Regular: return QStringLiteral("a regular file");
-        case TFileType::Folder: return QStringLiteral("a folder");
-        case TFileType::NamedPipe: return QStringLiteral("a named pipe");
-        case TFileType::Device: return QStringLiteral("a device");
-        case TFileType::Socket: return QStringLiteral("a socket");
-        case TFileType::Link: return QStringLiteral("a symbolic link");
+        case TFileType::Missing: return TkText(TTkText::TkTypeMissing);
+        case TFileType::Regular: break;
+        case TFileType::Folder: return TkText(TTkText::TkTypeFolder);
+        case TFileType::NamedPipe: return TkText(TTkText::TkTypeNamedPipe);
+        case TFileType::Device: return TkText(TTkText::TkTypeDevice);
+        case TFileType::Socket: return TkText(TTkText::TkTypeSocket);
+        case TFileType::Link: return TkText(TTkText::TkTypeLink);
         case TFileType::Other: break;
     }
-    return QStringLiteral("not a regular file");
+    return TkText(TTkText::TkTypeOther);
 }
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -94,48 +95,26 @@ QString ReadableFileName(const QByteArray& nativeName) {
 QString FileFaultMessage(const QByteArray& nativePath, const TFileFault& fault) {
     const QString file = ReadableFileName(nativePath);
     const QString target = ReadableFileName(QByteArray::fromStdString(fault.Target));
-    const QString kept = QStringLiteral(" The old file is unchanged.");
+    const QString reason = SystemText(fault.Errno);
+    const auto text = [](TTkText line, const QStringList& values) { return FillText(TkText(line), values); };
+    const QString kept = QLatin1Char(' ') + TkText(TTkText::TkFileOldKept);
     using K = TFileFault::TKind;
     switch (fault.Kind) {
         case K::None: break;
         case K::Missing:
-        case K::Open:
-            return QStringLiteral("Cannot open file \"%1\": %2.").arg(file, SystemText(fault.Errno));
-        case K::NotRegular:
-            return QStringLiteral("Cannot use file \"%1\": it is %2, not a regular file.")
-                .arg(file, TypeName(fault.Type));
+        case K::Open: return text(TTkText::TkFileCannotOpen, {file, reason});
+        case K::NotRegular: return text(TTkText::TkFileNotRegular, {file, TypeName(fault.Type)});
         case K::TooLarge:
-            return QStringLiteral("Cannot read file \"%1\": it is too large (%2 bytes; the limit for this "
-                                  "kind of file is %3 bytes).")
-                .arg(file)
-                .arg(fault.Size)
-                .arg(fault.Limit);
-        case K::Read:
-            return QStringLiteral("Cannot read file \"%1\": %2.").arg(file, SystemText(fault.Errno));
-        case K::OutOfMemory:
-            return QStringLiteral("Cannot read file \"%1\": there is not enough memory for its %2 bytes.")
-                .arg(file)
-                .arg(fault.Size);
-        case K::Link:
-            return QStringLiteral("Cannot write file \"%1\": it is a symbolic link (to \"%2\"), and this "
-                                  "file is never written through a link.")
-                .arg(file, target);
-        case K::LinkTarget:
-            return QStringLiteral("Cannot write file \"%1\": it is a symbolic link to \"%2\", which is %3, "
-                                  "not a regular file.")
-                .arg(file, target, TypeName(fault.Type));
-        case K::Create:
-            return QStringLiteral("Cannot write file \"%1\": the new file beside it cannot be created (%2).")
-                       .arg(file, SystemText(fault.Errno)) +
-                   kept;
-        case K::Write:
-            return QStringLiteral("Cannot write file \"%1\": %2.").arg(file, SystemText(fault.Errno)) + kept;
-        case K::Commit:
-            return QStringLiteral("Cannot write file \"%1\": the new file cannot replace the old one (%2).")
-                       .arg(file, SystemText(fault.Errno)) +
-                   kept;
+            return text(TTkText::TkFileTooLarge, {file, QString::number(fault.Size), QString::number(fault.Limit)});
+        case K::Read: return text(TTkText::TkFileCannotRead, {file, reason});
+        case K::OutOfMemory: return text(TTkText::TkFileNoMemory, {file, QString::number(fault.Size)});
+        case K::Link: return text(TTkText::TkFileIsLink, {file, target});
+        case K::LinkTarget: return text(TTkText::TkFileLinkTarget, {file, target, TypeName(fault.Type)});
+        case K::Create: return text(TTkText::TkFileCannotCreate, {file, reason}) + kept;
+        case K::Write: return text(TTkText::TkFileCannotWrite, {file, reason}) + kept;
+        case K::Commit: return text(TTkText::TkFileCannotReplace, {file, reason}) + kept;
     }
-    return QStringLiteral("Cannot use file \"%1\".").arg(file);
+    return text(TTkText::TkFileCannotUse, {file});
 }
 
 void RaiseFileFault(const QByteArray& nativePath, const TFileFault& fault) {
@@ -169,9 +148,8 @@ QList<QByteArray> ListFolderFiles(const QString& folder) {
     const TFileFault fault = ListFolder(ToStd(native), names);
     if (fault.Kind == TFileFault::TKind::Missing) return {};
     if (fault)
-        throw TkError(TkError::Kind::FileAccess,
-                      QStringLiteral("Cannot read folder \"%1\": %2.")
-                          .arg(ReadableFileName(native), SystemText(fault.Errno)));
+        throw TkError(TkError::Kind::FileAccess, FillText(TkText(TTkText::TkFolderCannotRead),
+                                                          {ReadableFileName(native), SystemText(fault.Errno)}));
     QList<QByteArray> list;
     list.reserve(static_cast<qsizetype>(names.size()));
     for (const std::string& name : names) list.append(QByteArray::fromStdString(name));

@@ -26,6 +26,9 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    // Draws the arrows on the up and down buttons itself: a style sheet that
+    // gives the field a border leaves the buttons blank.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int min_ = 0;

@@ -2,13 +2,15 @@
 
 #include <QDir>
 
+#include "TkTexts.h"
+
 namespace tarnvik {
 
 TkError::TkError(Kind kind, const QString& message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
 
 TkError TkError::FileAccess(const QString& path, const QString& reason) {
-    QString text = QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(path));
+    QString text = FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)});
     if (!reason.isEmpty()) text += QLatin1Char(' ') + reason;
     return TkError(Kind::FileAccess, text);
 }

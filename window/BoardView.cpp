@@ -41,6 +41,11 @@ constexpr int DropChoiceTint = 150;
 
 }  // namespace
 
+QString TForm1::StatusText(int moveNumber, int side, bool inCheck) const {
+    return UiText(17) + QString::number(moveNumber) + UiText(18) + (side == Black ? UiText(16) : UiText(15)) +
+           (inCheck ? UiText(TUiLine::InCheckStatus) : QString());
+}
+
 int TForm1::BoardSpan() const { return PB->width() - LabelStrip; }
 
 QColor TForm1::PanelColour() const { return Panel1->palette().color(QPalette::Window); }
@@ -117,9 +122,7 @@ bool TForm1::PaintScene() {
     // The status line: move number and side to move, and a check in words
     // (the texts are gone only once the window has closed).
     if (UiTexts.Count() > 18) {
-        LInf->setText(UiText(17) + QString::number(shown.UndoCount / 2 + 1) + UiText(18) +
-                      (shown.Side == Black ? UiText(16) : UiText(15)) +
-                      (shown.InCheck ? UiText(TUiLine::InCheckStatus) : QString()));
+        LInf->setText(StatusText(shown.UndoCount / 2 + 1, shown.Side, shown.InCheck));
         // A line too long for the panel is written smaller.
         QFont font = LInf->font();
         int size = StatusPixelSize;
@@ -366,8 +369,14 @@ void TForm1::Panel1MouseMove(int x, int y) {
 void TForm1::RGPostaveniClick() { Chess1Paint(); }
 
 void TForm1::Panel1Resize() {
-    const int side = std::min(Panel1->height(), Panel1->width() - PGMnu->width() - 7);
-    PB->resize(std::max(side, 0), std::max(side, 0));
+    // The largest square board that leaves room for the side panel, with a
+    // pixel of border round it; board and panel stand together, centred.
+    const int W = Panel1->width();
+    const int H = Panel1->height();
+    const int side = std::max(0, std::min(H - 2, W - SidePanelWidth - SidePanelGap - 2));
+    const int left = std::max(1, (W - (side + SidePanelGap + SidePanelWidth)) / 2);
+    PB->setGeometry(left, 1, side, side);
+    PGMnu->setGeometry(PB->x() + side + SidePanelGap, 0, SidePanelWidth, H);
 }
 
 void TForm1::PBPaint(QPainter& painter) {

@@ -5,6 +5,7 @@
 
 #include "GameEnd.h"
 #include "TkError.h"
+#include "TkTexts.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -29,22 +30,6 @@ TEndReason EndReasonOf(TGameEnd end) {
         case TGameEnd::None: break;
     }
     return TEndReason::GameLength;
-}
-
-// A language text with %1, %2, ... replaced in one pass, so that a value is
-// never read as a placeholder; a placeholder without a value stays as it is.
-QString Filled(const QString& text, const QStringList& values) {
-    QString result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
-        if (text[i] == QLatin1Char('%') && n >= 1 && n <= values.size()) {
-            result += values[n - 1];
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -115,12 +100,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button13Click() {
-    const std::initializer_list<QWidget*> shown = {Image5,   Image7,    Label12,   Label14,
-                                                   Label15,  CSpinEdit1, CSpinEdit2};
-    const std::initializer_list<QWidget*> hidden = {Button2, Button4, Button8,
-                                                    Button13, BRemis, BVzdat};
-    for (QWidget* control : shown) control->show();
-    for (QWidget* control : hidden) control->hide();
+    ShowMenuPart(TMenuPart::SideChoice);
+    BRemis->hide();
+    BVzdat->hide();
 }
 
 void TForm1::Image7Click(TkImage* picture) {
@@ -330,7 +312,7 @@ void TForm1::StartThinking() {
 void TForm1::UpdateThinkingLine() {
     const std::uint32_t elapsed = Dialogs().TickCount() - thinkingSince_;
     const TSearchWorker::TProgress progress = ComputerSearch.Progress();
-    LMysleni->setText(Filled(UiText(TUiLine::ThinkingLine),
+    LMysleni->setText(FillText(UiText(TUiLine::ThinkingLine),
                              {QString::number(elapsed / 1000), QString::number(elapsed / 100 % 10),
                               QString::number(progress.Depth)}));
 }
@@ -493,10 +475,12 @@ void TForm1::FinishGame(int sideToMove, TEndReason reason) {
     if (!ReplayStream) OfferToSaveRecord();
 }
 
-QString TForm1::RecordNameProblem(const QString& name) {
+QString TForm1::RecordNameProblem(const QString& name) const {
+    // A name of blanks alone would be a blank line in the list of records.
+    if (name.trimmed().isEmpty()) return UiText(TUiLine::RecordNameEmpty);
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return QStringLiteral("A record name cannot contain \"/\" or \"\\\".");
-    if (name.contains(QChar(0))) return QStringLiteral("A record name cannot contain a null character.");
+        return UiText(TUiLine::RecordNameSeparator);
+    if (name.contains(QChar(0))) return UiText(TUiLine::RecordNameNull);
     return QString();
 }
 
@@ -520,9 +504,12 @@ void TForm1::OfferToSaveRecord() {
 
         QString problem = RecordNameProblem(answer);
         if (problem.isEmpty() && SaveRecord(answer, problem)) return;
-        // The game stays saveable: say why and ask again with the same name.
-        Dialogs().MessageBox(UiText(23), QStringLiteral("The game could not be saved as \"%1\".\n%2")
-                                             .arg(answer, problem));
+        // The game stays saveable: say why and ask again with the same name
+        // (an empty one is not named).
+        const QString refused = answer.trimmed().isEmpty()
+                                    ? QString()
+                                    : FillText(UiText(TUiLine::RecordNotSaved), {answer}) + QLatin1Char('\n');
+        Dialogs().MessageBox(UiText(23), refused + problem);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "System.h"
 #include "TkError.h"
+#include "TkTexts.h"
 
 #ifndef TARNVIK_DATA_FROM_EXE
 #define TARNVIK_DATA_FROM_EXE "../share/tarnvik"
@@ -114,22 +115,25 @@ void TGameFolders::PrepareSettings() {
         throw TkError::FileAccess(defaults, QStringLiteral("The game's default settings are missing."));
 
     const QString folder = QFileInfo(settingsFile_).absolutePath();
-    QString problem;
     if (!MakePrivateFolder(folder)) {
-        problem = QStringLiteral("The folder %1 for your settings cannot be created.").arg(Native(folder));
+        problemPath_ = folder;
     } else {
         QFile copy(defaults);
-        if (!copy.copy(settingsFile_))
-            problem = QStringLiteral("The settings file %1 cannot be created: %2")
-                          .arg(Native(settingsFile_), copy.errorString());
-        else
+        if (!copy.copy(settingsFile_)) {
+            problemPath_ = settingsFile_;
+            problemReason_ = copy.errorString();
+        } else {
             QFile::setPermissions(settingsFile_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                      QFile::ReadOther);
+        }
     }
-    if (!problem.isEmpty()) {
-        settingsProblem_ = problem;
-        settingsFile_ = defaults;
-    }
+    if (!problemPath_.isEmpty()) settingsFile_ = defaults;
+}
+
+QString TGameFolders::SettingsProblem() const {
+    if (problemPath_.isEmpty()) return QString();
+    if (problemReason_.isEmpty()) return FillText(TkText(TTkText::TkFolderCannotCreate), {Native(problemPath_)});
+    return FillText(TkText(TTkText::TkFileCannotMake), {Native(problemPath_), problemReason_});
 }
 
 }  // namespace tarnvik

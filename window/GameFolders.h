@@ -48,16 +48,20 @@ public:
     // file, when the player has no settings and the defaults are missing.
     // The portable layout has nothing to prepare.
     void PrepareSettings();
-    // Why the settings cannot be saved; empty when they can.
-    const QString& SettingsProblem() const { return settingsProblem_; }
-    bool CanSaveSettings() const { return settingsProblem_.isEmpty(); }
+    // Why the settings cannot be saved, in the current language (TkText);
+    // empty when they can.
+    QString SettingsProblem() const;
+    bool CanSaveSettings() const { return problemPath_.isEmpty(); }
 
 private:
     TLayout layout_ = TLayout::Portable;
     QString dataFolder_;
     QString settingsFile_;
     QString replaysFolder_;
-    QString settingsProblem_;
+    // What could not be created (the folder, or the file with the system's
+    // reason) when the settings cannot be saved.
+    QString problemPath_;
+    QString problemReason_;
 };
 
 }  // namespace tarnvik

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "TkError.h"
+#include "TkTexts.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -54,23 +55,15 @@ int TForm1::CurrentLanguageIndex() const {
     return -1;
 }
 
-int TForm1::RequireCurrentLanguage() const {
+int TForm1::GuideLanguageIndex() const {
     const int i = CurrentLanguageIndex();
-    if (i < 0)
-        throw TkError(TkError::Kind::ListIndex,
-                      QStringLiteral("\"%1\" names no language of the list (list index -1 out of "
-                                     "bounds).")
-                          .arg(CBJazyk->currentText()));
-    return i;
+    return i >= 0 ? i : AppliedLanguage;
 }
 
-void TForm1::CheckDocsFileName(const QString& name) {
+void TForm1::CheckDocsFileName(const QString& name) const {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name == QLatin1String(".") || name == QLatin1String("..") || QDir::isAbsolutePath(name))
-        throw TkError(TkError::Kind::FileAccess,
-                      QStringLiteral("The language file name \"%1\" is refused: it must name a "
-                                     "file inside the Docs folder.")
-                          .arg(name));
+        throw TkError(TkError::Kind::FileAccess, FillText(UiText(TUiLine::LanguageFileRefused), {name}));
 }
 
 QString TForm1::LanguageListPath() const { return DataPath(QStringLiteral("Docs/index.dat")); }
@@ -86,19 +79,17 @@ TTextLines TForm1::LoadLanguageFile(int i) const {
     const QString file = ExtractField(LanguageList.At(i), FieldDelimiter, 2);
     const QString path = DataPath(QStringLiteral("Docs/") + file);
     if (file.isEmpty())
-        throw TkError::FileAccess(path, QStringLiteral("The language list names no file for \"%1\".")
-                                            .arg(CBJazyk->itemText(i)));
+        throw TkError(TkError::Kind::FileAccess,
+                      FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)}) +
+                          QLatin1Char(' ') + FillText(UiText(TUiLine::LanguageNoFile), {CBJazyk->itemText(i)}));
     CheckDocsFileName(file);
     TTextLines texts;
     texts.LoadFromFile(path, LanguageFileLimit);
     if (texts.Count() < LanguageLinesNeeded)
         throw TkError(TkError::Kind::ListIndex,
-                      QStringLiteral("Language file \"%1\": line %2 is missing (list index out of bounds; "
-                                     "the file holds %3 line(s), it needs %4).")
-                          .arg(QDir::toNativeSeparators(path))
-                          .arg(texts.Count())
-                          .arg(texts.Count())
-                          .arg(LanguageLinesNeeded));
+                      FillText(UiText(TUiLine::LanguageFileShort),
+                               {QDir::toNativeSeparators(path), QString::number(texts.Count()),
+                                QString::number(LanguageLinesNeeded)}));
     return texts;
 }
 
@@ -110,10 +101,12 @@ void TForm1::ShowAppliedLanguage() {
 }
 
 void TForm1::CBJazykChange() {
-    // The current language's file replaces UiTexts only when it could be read
+    // A text that names no language (one being typed) is not applied. The
+    // current language's file replaces UiTexts only when it could be read
     // completely. One that cannot be used is refused as at start-up: the box
     // shows the language in use again, so that the settings keep it.
-    const int i = RequireCurrentLanguage();
+    const int i = CurrentLanguageIndex();
+    if (i < 0) return;
     TTextLines texts;
     try {
         texts = LoadLanguageFile(i);
@@ -150,6 +143,8 @@ void TForm1::CBJazykChange() {
     SetLabel(Label14, line(65));
     SetLabel(Label15, line(66));
     for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
+    // Headings of another length are centred again at once.
+    PMenuResize();
 }
 
 }  // namespace tarnvik

@@ -1,8 +1,11 @@
 // The menu screen: its layout, the return from the board, the documents and
 // web pages, the credits line and the colour swatches.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "TkError.h"
+#include "TkTexts.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -10,62 +13,116 @@ namespace tarnvik {
 void TForm1::PMenuResize() {
     const int W = PMenu->width();
     const int H = PMenu->height();
-    // Step 1. Integer halvings round toward zero, as C++ division does.
+    // The top A of the centred group: the menu column starts one row below
+    // it. Integer halvings round toward zero, as C++ division does.
     const int A = (H - 28) / 2 - 120;
     const int L = (W - 222) / 2;
 
-    // Step 2. The column of buttons starts one row below A.
+    // The menu column, 40 pixels from top to top.
     Button13->move(L, A + 40);
     Button2->move(L, Button13->y() + 40);
     Button4->move(L, Button2->y() + 40);
     Button8->move(L, Button4->y() + 40);
 
-    // Steps 3 and 4. The replay list and the side choice heading.
+    // The list of records under its heading, both centred.
     Label2->move((W - Label2->width()) / 2, A);
-    LBGames->move(Label2->x(), Label2->y() + 16);
-    Label12->move(Label12->x(), A);
+    LBGames->move((W - LBGames->width()) / 2, Label2->y() + 16);
 
-    // Step 5. The two side pictures meet at the middle.
-    Image5->move(W / 2 - Image5->width(), A + 13);
-    Image7->move(W / 2, A + 13);
-
-    // Step 6. The computer's limits below the pictures, labels above the fields.
+    // The side choice: the heading centred over the two pictures, which meet
+    // at the middle; the computer's limits below them, each label just above
+    // its field.
+    Label12->move((W - Label12->width()) / 2, A);
+    const int sidesTop = std::max(A + 13, Label12->y() + Label12->height() + 1);
+    Image5->move(W / 2 - Image5->width(), sidesTop);
+    Image7->move(W / 2, sidesTop);
     CSpinEdit1->move(Image5->x(), Button8->y() + 22);
     CSpinEdit2->move(Image5->x(), Button8->y() + 64);
-    Label14->move(Label14->x(), CSpinEdit1->y() - Label14->height());
-    Label15->move(Label15->x(), CSpinEdit2->y() - Label15->height());
+    Label14->move(CSpinEdit1->x(), CSpinEdit1->y() - Label14->height());
+    Label15->move(CSpinEdit2->x(), CSpinEdit2->y() - Label15->height());
 
-    // Step 7. Version at the right edge, the links 60 pixels to its left.
+    // Back: under the side choice's fields, or under the list.
+    const int backTop = !LBGames->isHidden() ? LBGames->y() + LBGames->height() + 12
+                                             : CSpinEdit2->y() + CSpinEdit2->height() + 14;
+    BZpet->move(L, backTop);
+
+    // The version at the right edge, the links 60 pixels to its left.
     Verze->move(W - Verze->width(), Verze->y());
     Button16->move(Verze->x() - 171 - 60, Button16->y());
     Button15->move(Button16->x(), Button15->y());
 }
 
+void TForm1::ShowMenuPart(TMenuPart part) {
+    const bool menu = part == TMenuPart::Menu;
+    for (QWidget* control : std::initializer_list<QWidget*>{Button13, Button2, Button4, Button8})
+        control->setVisible(menu);
+    for (QWidget* control : std::initializer_list<QWidget*>{Label2, LBGames})
+        control->setVisible(part == TMenuPart::RecordList);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Image5, Image7, Label12, Label14, Label15, CSpinEdit1, CSpinEdit2})
+        control->setVisible(part == TMenuPart::SideChoice);
+    BZpet->setVisible(!menu);
+    PMenuResize();
+}
+
+bool TForm1::GameInProgress() const {
+    // GameRecord's position counts the moves that stand (a take-back moves it
+    // back); the window owns it also while the computer thinks.
+    return PMenu->isHidden() && !ReplayStream && !GameOver && GameRecord.Position() > 0;
+}
+
+bool TForm1::ConfirmLeavingGame() {
+    if (!GameInProgress()) return true;
+    // While the question is open the timers wait: a search goes on by itself,
+    // but its move is neither played nor shown before the answer.
+    const bool animating = Anim->isActive();
+    const bool watching = Mysleni->isActive();
+    Anim->stop();
+    Mysleni->stop();
+    if (Dialogs().Ask(UiText(TUiLine::LeaveGameCaption), UiText(TUiLine::LeaveGameQuestion),
+                      UiText(TUiLine::LeaveGameButton), UiText(TUiLine::StayButton)))
+        return true;
+    // Staying: a slide ends at its next tick, a search that has ended is
+    // played at the next look.
+    if (animating) Anim->start();
+    if (watching) Mysleni->start();
+    return false;
+}
+
 void TForm1::BNavratClick() {
+    if (!ConfirmLeavingGame()) return;
     ResetPlayState();
     PMenu->show();
-    Button2->show();
-    Button4->show();
-    Button8->show();
-    LBGames->hide();
-    Label2->hide();
+    ShowMenuPart(TMenuPart::Menu);
     PB->setEnabled(true);
-    Button13->show();
-    Image5->hide();
-    Image7->hide();
-    Label12->hide();
-    Label15->hide();
-    Label14->hide();
     if (ReplayStream) ReplayStream.reset();
-    CSpinEdit1->hide();
-    CSpinEdit2->hide();
+}
+
+void TForm1::BZpetClick() {
+    if (PMenu->isVisible() && !BZpet->isHidden()) BNavratClick();
+}
+
+void TForm1::OpenDocument(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        Dialogs().MessageBox(windowTitle(),
+                             FillText(UiText(TUiLine::DocumentMissing), {QDir::toNativeSeparators(path)}));
+        return;
+    }
+    if (!Dialogs().Open(path))
+        Dialogs().MessageBox(windowTitle(),
+                             FillText(UiText(TUiLine::DocumentNotOpened), {QDir::toNativeSeparators(path)}));
+}
+
+void TForm1::OpenWebPage(const QString& address) {
+    if (!Dialogs().Open(address))
+        Dialogs().MessageBox(windowTitle(), FillText(UiText(TUiLine::WebPageNotOpened), {address}));
 }
 
 void TForm1::Button8Click() {
-    const int i = RequireCurrentLanguage();
+    const int i = GuideLanguageIndex();
+    if (i < 0) return;
     const QString name = ExtractField(LanguageList.At(i), QStringLiteral("~"), 2);
     CheckDocsFileName(name);
-    Dialogs().Open(DataPath(QStringLiteral("Docs/Guide") + name.left(3) + QStringLiteral(".html")));
+    OpenDocument(DataPath(QStringLiteral("Docs/Guide") + name.left(3) + QStringLiteral(".html")));
 }
 
 void TForm1::Button8MouseDown(Qt::MouseButton button) {
@@ -73,9 +130,9 @@ void TForm1::Button8MouseDown(Qt::MouseButton button) {
     Label3->setHidden(!Label3->isHidden());
 }
 
-void TForm1::Button15Click() { Dialogs().Open(WebsiteAddress); }
+void TForm1::Button15Click() { OpenWebPage(WebsiteAddress); }
 
-void TForm1::Button16Click() { Dialogs().Open(DownloadAddress); }
+void TForm1::Button16Click() { OpenWebPage(DownloadAddress); }
 
 void TForm1::Shape1MouseDown() {
     if (CDBila.Execute(Dialogs())) Shape1->SetBrushColor(CDBila.Color);

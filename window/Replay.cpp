@@ -7,6 +7,7 @@
 #include "FileAccess.h"
 #include "RecordFile.h"
 #include "TkError.h"
+#include "TkTexts.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -34,7 +35,7 @@ QByteArray TForm1::ReplayFilePath(const QByteArray& fileName) const {
     // Names come from the folder listing; a separator would lead elsewhere.
     if (fileName.contains('/') || fileName.contains('\0') || fileName == "." || fileName == "..")
         throw TkError::FileAccess(QDir(Folders().ReplaysFolder()).filePath(ReadableFileName(fileName)),
-                                  QStringLiteral("It is not a record of the Replays folder."));
+                                  UiText(TUiLine::NotARecord));
     return NativePath(Folders().ReplaysFolder()) + '/' + fileName;
 }
 
@@ -47,21 +48,19 @@ void TForm1::SaveRecordFile(const QString& name, const TRecordStream& record) co
     const QString folder = Folders().ReplaysFolder();
     if (!QDir().mkpath(folder))
         throw TkError(TkError::Kind::FileAccess,
-                      QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder)));
+                      FillText(TkText(TTkText::TkFolderCannotCreate), {QDir::toNativeSeparators(folder)}));
     // The file must land directly in the Replays folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        throw TkError(TkError::Kind::FileAccess, QStringLiteral("The name \"%1\" would leave the folder \"%2\".")
-                                                     .arg(name, QDir::toNativeSeparators(folder)));
+        throw TkError(TkError::Kind::FileAccess, UiText(TUiLine::RecordNameSeparator));
     const QByteArray path = NativePath(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)));
     RaiseFileFault(path, WriteRecordFile(path.toStdString(), record));
 }
 
 void TForm1::Button4Click() {
-    Label2->show();
     LBGames->clear();
     // Every name that ends in ".gam" (exactly: only those open as item + ".gam"),
-    // in the order of the folder. A folder that cannot be read is reported
-    // once the list is shown.
+    // sorted as a player looks for them (case aside, numbers by their value).
+    // A folder that cannot be read is reported once the list is shown.
     QString problem;
     QList<QByteArray> files;
     try {
@@ -69,19 +68,27 @@ void TForm1::Button4Click() {
     } catch (const TkError& error) {
         problem = error.Message();
     }
-    for (const QByteArray& file : files) {
-        if (!file.endsWith(RecordExtension)) continue;
-        auto* item = new QListWidgetItem(ReplayItemOfFile(file));
+    QList<std::pair<QString, QByteArray>> records;
+    for (const QByteArray& file : files)
+        if (file.endsWith(RecordExtension)) records.append({ReplayItemOfFile(file), file});
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        const int order = CompareNatural(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (const auto& [name, file] : records) {
+        auto* item = new QListWidgetItem(name);
         item->setData(FileNameRole, file);
         LBGames->addItem(item);
     }
-    LBGames->show();
-    for (TkButton* button : {Button2, Button4, Button8, Button13, BRemis, BVzdat}) button->hide();
+    ShowMenuPart(TMenuPart::RecordList);
+    for (TkButton* button : {BRemis, BVzdat}) button->hide();
     BNavrat->show();
     if (!problem.isEmpty()) ReportError(problem);
 }
 
-void TForm1::LBGamesMouseUp(Qt::MouseButton, int, int) {
+void TForm1::LBGamesMouseUp(Qt::MouseButton button, int, int) {
+    // Only the left button opens a record (or, released over no record, goes back).
+    if (button != Qt::LeftButton) return;
     const int index = LBGames->ItemIndex();
     if (index < 0) {
         BNavratClick();

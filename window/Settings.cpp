@@ -19,11 +19,6 @@ const QString KeepDefault = QStringLiteral("-1");
 // Seven short lines; a file much larger than this is not a settings file.
 constexpr qint64 SettingsFileLimit = 64 * 1024;
 
-// The message when the settings cannot be written at close.
-QString SettingsNotSaved(const std::exception& error) {
-    return QStringLiteral("The settings could not be saved.\n%1").arg(ErrorMessage(error));
-}
-
 // Line i of the settings file; the error names the file and the line.
 const QString& SettingsLine(const TTextLines& lines, int i, const QString& path) {
     if (i >= lines.Count())
@@ -125,7 +120,7 @@ void TForm1::FormClose() {
         }
         SaveFileBytes(path, SettingsFileBytes(line6 ? &*line6 : nullptr), TLinkPolicy::FollowToRegular);
     } catch (const std::exception& error) {
-        ReportError(SettingsNotSaved(error));
+        ReportError(UiText(TUiLine::SettingsNotSaved) + QLatin1Char('\n') + ErrorMessage(error));
     }
 
     // Play state, streams and lists.

@@ -3,7 +3,12 @@
 // does not have the line. New lines are appended at the end of the list.
 #pragma once
 
+#include "TkTexts.h"
+
 namespace tarnvik {
+
+// A line holding one of the toolkit's texts, with the toolkit's English.
+#define TARNVIK_TK_LINE(X, name) X(name, ::tarnvik::TkTextEnglish(::tarnvik::TTkText::name))
 
 // X(name, English text): one entry per line, from line 67 on.
 #define TARNVIK_UI_LINES(X)                                                                             \
@@ -37,7 +42,79 @@ namespace tarnvik {
     X(EndQuietPlies, "100 plies without a capture by a pawn.")                                          \
     X(EndGameLength, "The game has reached its limit of 2000 plies.")                                   \
     X(EndResignation, "The other side resigned.")                                                       \
-    X(EndAgreedDraw, "Draw by agreement.")
+    X(EndAgreedDraw, "Draw by agreement.")                                                            \
+    /* Saving a record: refused names and a failed save (%1 the name; the reason follows). */          \
+    X(RecordNameEmpty, "Please enter a name for the record.")                                           \
+    X(RecordNameSeparator, "A record name cannot contain \"/\" or \"\\\".")                             \
+    X(RecordNameNull, "A record name cannot contain a null character.")                                 \
+    X(RecordNotSaved, "The game could not be saved as \"%1\".")                                         \
+    X(NotARecord, "It is not a record of the Replays folder.")                                          \
+    X(SettingsNotSaved, "The settings could not be saved.")                                             \
+    X(DefaultSettingsInUse, "Tarnvik starts with its default settings; changes to them cannot be saved.") \
+    /* Documents and web pages that cannot be opened: %1 the file or the address. */                    \
+    X(DocumentMissing, "The document \"%1\" cannot be opened: there is no such file.")                  \
+    X(DocumentNotOpened, "The document \"%1\" could not be opened: no program to show it is set up.")  \
+    X(WebPageNotOpened, "The web page %1 could not be opened: no web browser is set up.")               \
+    /* Languages that cannot be used: %1 the language's name or its file. */                            \
+    X(LanguageNoFile, "The language list names no file for \"%1\".")                                   \
+    X(LanguageFileRefused, "The language file name \"%1\" is refused: it must name a file in the Docs folder.") \
+    X(LanguageFileShort, "Language file \"%1\": line %2 is missing (the file holds %2 lines, it needs %3).") \
+    /* Leaving a game in progress: caption, question and the two answers. */                            \
+    X(LeaveGameCaption, "Leave the game?")                                                              \
+    X(LeaveGameQuestion, "The game in progress will be lost.")                                          \
+    X(LeaveGameButton, "Leave the game")                                                                \
+    X(StayButton, "Stay")                                                                               \
+    /* The way back from the side choice and the list of records. */                                    \
+    X(BackCaption, "Back")                                                                              \
+    /* The toolkit's texts (toolkit/TkTexts.h): buttons, the colour dialog, field menus, files. */      \
+    TARNVIK_TK_LINE(X, TkOk)                                                                            \
+    TARNVIK_TK_LINE(X, TkCancel)                                                                        \
+    TARNVIK_TK_LINE(X, TkColourTitle)                                                                   \
+    TARNVIK_TK_LINE(X, TkBasicColours)                                                                  \
+    TARNVIK_TK_LINE(X, TkCustomColours)                                                                 \
+    TARNVIK_TK_LINE(X, TkAddCustomColour)                                                               \
+    TARNVIK_TK_LINE(X, TkPickScreenColour)                                                              \
+    TARNVIK_TK_LINE(X, TkCursorAt)                                                                      \
+    TARNVIK_TK_LINE(X, TkEscapeCancels)                                                                 \
+    TARNVIK_TK_LINE(X, TkHue)                                                                           \
+    TARNVIK_TK_LINE(X, TkSaturation)                                                                    \
+    TARNVIK_TK_LINE(X, TkValue)                                                                         \
+    TARNVIK_TK_LINE(X, TkRed)                                                                           \
+    TARNVIK_TK_LINE(X, TkGreen)                                                                         \
+    TARNVIK_TK_LINE(X, TkBlue)                                                                          \
+    TARNVIK_TK_LINE(X, TkAlpha)                                                                         \
+    TARNVIK_TK_LINE(X, TkHtml)                                                                          \
+    TARNVIK_TK_LINE(X, TkUndo)                                                                          \
+    TARNVIK_TK_LINE(X, TkRedo)                                                                          \
+    TARNVIK_TK_LINE(X, TkCut)                                                                           \
+    TARNVIK_TK_LINE(X, TkCopy)                                                                          \
+    TARNVIK_TK_LINE(X, TkPaste)                                                                         \
+    TARNVIK_TK_LINE(X, TkDelete)                                                                        \
+    TARNVIK_TK_LINE(X, TkSelectAll)                                                                     \
+    TARNVIK_TK_LINE(X, TkStepUp)                                                                        \
+    TARNVIK_TK_LINE(X, TkStepDown)                                                                      \
+    TARNVIK_TK_LINE(X, TkFileCannotOpen)                                                                \
+    TARNVIK_TK_LINE(X, TkFileNotRegular)                                                                \
+    TARNVIK_TK_LINE(X, TkFileTooLarge)                                                                  \
+    TARNVIK_TK_LINE(X, TkFileCannotRead)                                                                \
+    TARNVIK_TK_LINE(X, TkFileNoMemory)                                                                  \
+    TARNVIK_TK_LINE(X, TkFileIsLink)                                                                    \
+    TARNVIK_TK_LINE(X, TkFileLinkTarget)                                                                \
+    TARNVIK_TK_LINE(X, TkFileCannotCreate)                                                              \
+    TARNVIK_TK_LINE(X, TkFileCannotWrite)                                                               \
+    TARNVIK_TK_LINE(X, TkFileCannotReplace)                                                             \
+    TARNVIK_TK_LINE(X, TkFileOldKept)                                                                   \
+    TARNVIK_TK_LINE(X, TkFileCannotUse)                                                                 \
+    TARNVIK_TK_LINE(X, TkFolderCannotRead)                                                              \
+    TARNVIK_TK_LINE(X, TkFolderCannotCreate)                                                            \
+    TARNVIK_TK_LINE(X, TkFileCannotMake)                                                                \
+    TARNVIK_TK_LINE(X, TkTypeMissing)                                                                   \
+    TARNVIK_TK_LINE(X, TkTypeFolder)                                                                    \
+    TARNVIK_TK_LINE(X, TkTypeNamedPipe)                                                                 \
+    TARNVIK_TK_LINE(X, TkTypeDevice)                                                                    \
+    TARNVIK_TK_LINE(X, TkTypeSocket)                                                                    \
+    TARNVIK_TK_LINE(X, TkTypeLink)                                                                      \
+    TARNVIK_TK_LINE(X, TkTypeOther)
 
 // Line numbers: the first entry is line 67.
 enum class TUiLine : int {
@@ -60,6 +137,17 @@ constexpr const char* UiLineFallback(TUiLine line) {
     };
     static_assert(sizeof(texts) / sizeof(texts[0]) == UiLineCount);
     return texts[static_cast<int>(line) - FirstUiLine];
+}
+
+// The line of each of the toolkit's texts (every one has a line of its own).
+constexpr TUiLine UiLineOf(TTkText text) {
+    constexpr TUiLine lines[] = {
+#define TARNVIK_TK_TEXT_LINE(name, english) TUiLine::name,
+        TARNVIK_TK_TEXTS(TARNVIK_TK_TEXT_LINE)
+#undef TARNVIK_TK_TEXT_LINE
+    };
+    static_assert(sizeof(lines) / sizeof(lines[0]) == static_cast<int>(TTkText::Count));
+    return lines[static_cast<int>(text)];
 }
 
 }  // namespace tarnvik

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 
 #include "System.h"
 #include "TkError.h"
+#include "TkTexts.h"
 
 namespace tarnvik {
 
@@ -26,9 +28,12 @@ namespace {
 // The largest picture file read: room for a 4000 x 4000 bitmap at 32 bits a pixel.
 constexpr qint64 PictureFileLimit = qint64{64} << 20;
 
-// The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
+// The form's default text font: "MS Sans Serif", 11 pixels, or where it is
+// missing DejaVu Sans, which the game's package brings along, so that every
+// text is measured in the font it is shown in.
 QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
@@ -192,11 +197,9 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     Image1->setGeometry(PMenu->rect());
 
     // Settings, language list and the language shown. A player whose settings
-    // folder cannot be made plays with the shipped settings and is told so.
+    // folder cannot be made plays with the shipped settings and is told so
+    // once the language is known.
     folders_.PrepareSettings();
-    if (!folders_.CanSaveSettings())
-        ReportError(folders_.SettingsProblem() +
-                    QStringLiteral("\nTarnvik starts with its default settings; changes to them cannot be saved."));
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
@@ -206,13 +209,19 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     // The piece pictures and the board background.
     LoadPictures();
 
-    // Every caption from the chosen language.
+    // Every caption from the chosen language, the toolkit's texts and Qt's
+    // own dialogs and menus included.
+    SetTkTextSource([this](TTkText text) { return UiText(UiLineOf(text)); });
+    InstallTkTranslator();
     CBJazykChange();
+    if (!folders_.CanSaveSettings())
+        ReportError(folders_.SettingsProblem() + QLatin1Char('\n') + UiText(TUiLine::DefaultSettingsInUse));
 
     ConnectEvents();
 }
 
 TForm1::~TForm1() {
+    SetTkTextSource({});
     if (Anim) Anim->stop();
     ComputerSearch.Stop();
     ComputerSearch.Wait();
@@ -234,6 +243,7 @@ void TForm1::CreateControls() {
 
     auto* client = new TkPanel(this);
     client->SetColor(Qt::black);
+    client->setMinimumSize(MinClientWidth, MinClientHeight);
     setCentralWidget(client);
     connect(client, &TkPanel::Resized, this, [this, client] {
         Panel1->setGeometry(client->rect());
@@ -253,41 +263,47 @@ void TForm1::CreateControls() {
     PGMnu->setObjectName(QStringLiteral("PGMnu"));
     PGMnu->SetColor(Qt::black);
     PGMnu->setStyleSheet(QString::fromLatin1(SidePanelStyle));
-    PGMnu->setFixedWidth(161);
+    PGMnu->setFixedWidth(SidePanelWidth);
 
-    LInf = MakeLabel(PGMnu, QString(), 34, 3, QColor(0, 128, 0));
+    // The form's side panel, widened so that the longest status line fits:
+    // full-width controls 4 pixels in from either side, the reserve grid
+    // (153 pixels across) in the middle.
+    const int inner = SidePanelWidth - 8;
+    const int grid = (SidePanelWidth - 153) / 2 - 4;
+
+    LInf = MakeLabel(PGMnu, QString(), 4, 3, QColor(0, 128, 0));
     QFont infFont = LInf->font();
     infFont.setBold(true);
     infFont.setItalic(true);
     LInf->setFont(infFont);
     // Across the whole panel, centred: a check makes the line longer.
     LInf->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LInf->setGeometry(3, 3, 155, 15);
-    Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33, 18, Qt::white);
+    LInf->setGeometry(4, 3, inner, 15);
+    Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33 + grid, 18, Qt::white);
 
-    IVBPesec = MakeImage(PGMnu, 4, 34, 50, 50, 0);
-    IVBKun = MakeImage(PGMnu, 4, 84, 50, 50, 1);
-    IVBStrel = MakeImage(PGMnu, 4, 134, 50, 50, 2);
-    IVBVez = MakeImage(PGMnu, 4, 184, 50, 50, 3);
-    IVBDama = MakeImage(PGMnu, 4, 234, 50, 50, 4);
-    IVCPesec = MakeImage(PGMnu, 79, 34, 50, 50, 0);
-    IVCKun = MakeImage(PGMnu, 79, 84, 50, 50, 1);
-    IVCStrel = MakeImage(PGMnu, 79, 134, 50, 50, 2);
-    IVCVez = MakeImage(PGMnu, 78, 184, 50, 50, 3);
-    IVCDama = MakeImage(PGMnu, 79, 234, 50, 50, 4);
+    IVBPesec = MakeImage(PGMnu, 4 + grid, 34, 50, 50, 0);
+    IVBKun = MakeImage(PGMnu, 4 + grid, 84, 50, 50, 1);
+    IVBStrel = MakeImage(PGMnu, 4 + grid, 134, 50, 50, 2);
+    IVBVez = MakeImage(PGMnu, 4 + grid, 184, 50, 50, 3);
+    IVBDama = MakeImage(PGMnu, 4 + grid, 234, 50, 50, 4);
+    IVCPesec = MakeImage(PGMnu, 79 + grid, 34, 50, 50, 0);
+    IVCKun = MakeImage(PGMnu, 79 + grid, 84, 50, 50, 1);
+    IVCStrel = MakeImage(PGMnu, 79 + grid, 134, 50, 50, 2);
+    IVCVez = MakeImage(PGMnu, 78 + grid, 184, 50, 50, 3);
+    IVCDama = MakeImage(PGMnu, 79 + grid, 234, 50, 50, 4);
 
     const int countTops[5] = {52, 102, 154, 202, 250};
     QLabel** whiteCounts[5] = {&LVBPesec, &LVBKun, &LVBStrel, &LVBVez, &LVBDama};
     QLabel** blackCounts[5] = {&LVCPesec, &LVCKun, &LVCStrel, &LVCVez, &LVCDama};
     for (int i = 0; i < 5; ++i) {
-        *whiteCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 59, countTops[i], Qt::white);
-        *blackCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 139, countTops[i], Qt::white);
+        *whiteCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 59 + grid, countTops[i], Qt::white);
+        *blackCounts[i] = MakeLabel(PGMnu, QStringLiteral("0"), 139 + grid, countTops[i], Qt::white);
         (*whiteCounts[i])->setMinimumWidth(18);
         (*blackCounts[i])->setMinimumWidth(18);
     }
 
     RGPostaveni = new TkRadioGroup(PGMnu);
-    RGPostaveni->setGeometry(3, 284, 152, 58);
+    RGPostaveni->setGeometry(4, 284, inner, 58);
     RGPostaveni->AddItem(QStringLiteral("Bílý dole"));
     RGPostaveni->AddItem(QStringLiteral("Černý dole"));
     RGPostaveni->AddItem(QStringLiteral("Hráč na tahu dole"));
@@ -295,43 +311,39 @@ void TForm1::CreateControls() {
 
     // The form placed this label inside the radio group, where it was covered;
     // it sits just below the group instead.
-    LPolicko = MakeLabel(PGMnu, QString(), 3, 342, QColor(0, 255, 0));
+    LPolicko = MakeLabel(PGMnu, QString(), 4, 342, QColor(0, 255, 0));
     QFont squareFont = LPolicko->font();
     squareFont.setBold(true);
     LPolicko->setFont(squareFont);
     LPolicko->setAlignment(Qt::AlignCenter);
-    LPolicko->setGeometry(3, 342, 152, 13);
+    LPolicko->setGeometry(4, 342, inner, 13);
 
-    BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 3, 355, 152, 25);
-    BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 2, 380, 151, 25);
+    BNavrat = MakeButton(PGMnu, QStringLiteral("Návrat do menu"), 4, 355, inner, 25);
+    BDT = MakeButton(PGMnu, QStringLiteral("Další tah"), 4, 380, inner, 25);
     BDT->hide();
-    BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), 3, 381, 152, 25);
-    BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 3, 407, 152, 25);
-    Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, 150, 24);
-    Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 3, 527, 152, 25);
+    BVzdat = MakeButton(PGMnu, QStringLiteral("Vzdát se"), 4, 381, inner, 25);
+    BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 4, 407, inner, 25);
+    Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, inner, 24);
+    Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 4, 527, inner, 25);
 
     // Move now and the thinking line go below Button9, or in its place when
     // it is hidden (PlaceComputerControls).
-    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 3, 527, 152, 25);
+    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 4, 527, inner, 25);
     BTahni->setEnabled(false);
     BTahni->hide();
-    LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
+    LMysleni = MakeLabel(PGMnu, QString(), 4, 555, QColor(150, 210, 255));
     LMysleni->setWordWrap(true);
     LMysleni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LMysleni->setGeometry(3, 555, 152, 44);
+    LMysleni->setGeometry(4, 555, inner, 44);
     LMysleni->hide();
     // Why a press was refused: below the take-back button, room for four lines.
-    LHlaseni = MakeLabel(PGMnu, QString(), 3, 461, QColor(255, 196, 92));
+    LHlaseni = MakeLabel(PGMnu, QString(), 4, 461, QColor(255, 196, 92));
     LHlaseni->setWordWrap(true);
     LHlaseni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LHlaseni->setGeometry(3, 461, 152, 62);
+    LHlaseni->setGeometry(4, 461, inner, 62);
     LHlaseni->hide();
     Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
     Shape8->hide();
-
-    connect(Panel1, &TkPanel::Resized, this, [this] {
-        PGMnu->setGeometry(Panel1->width() - PGMnu->width(), 0, PGMnu->width(), Panel1->height());
-    });
 
     // --- Menu screen, above the board screen.
     PMenu = new TkPanel(client);
@@ -384,6 +396,10 @@ void TForm1::CreateControls() {
     for (TkButton* button : {Button13, Button2, Button4, Button8}) {
         button->setFont(menuFont);
     }
+
+    BZpet = MakeButton(PMenu, QStringLiteral("Zpět"), 0, 0, 222, 28);
+    BZpet->setFont(menuFont);
+    BZpet->hide();
 
     Label2 = MakeLabel(PMenu, QStringLiteral("Vyberte záznam hry:"), 0, 0, Qt::yellow);
     Label2->hide();
@@ -438,8 +454,10 @@ void TForm1::CreateControls() {
     Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
                         PMenu);
     Label3->setTextFormat(Qt::PlainText);
-    Label3->setGeometry(168, 46, 564, 31);
-    QFont creditsFont(QStringLiteral("Palatino Linotype"));
+    // Below the link buttons, so that it never touches them.
+    Label3->move(168, 58);
+    QFont creditsFont;
+    creditsFont.setFamilies({QStringLiteral("Palatino Linotype"), QStringLiteral("DejaVu Serif")});
     creditsFont.setStyleHint(QFont::Serif);
     creditsFont.setPixelSize(23);
     creditsFont.setBold(true);
@@ -447,6 +465,7 @@ void TForm1::CreateControls() {
     QPalette creditsPal = Label3->palette();
     creditsPal.setColor(QPalette::WindowText, Qt::yellow);
     Label3->setPalette(creditsPal);
+    Label3->adjustSize();
     Label3->hide();
 
     // The dark square is drawn over the top-left corner of the light one.
@@ -481,6 +500,13 @@ void TForm1::ConnectEvents() {
         Guarded([this] { PMenuResize(); });
     });
     connect(CBJazyk, &QComboBox::editTextChanged, this, [this] { Guarded([this] { CBJazykChange(); }); });
+    // A text left in the box that names no language gives way to the language in use.
+    connect(CBJazyk->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (CurrentLanguageIndex() < 0) ShowAppliedLanguage();
+    });
+    connect(BZpet, &QPushButton::clicked, this, [this] { Guarded([this] { BZpetClick(); }); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { Guarded([this] { BZpetClick(); }); });
     connect(Shape1, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape1MouseDown(); }); });
     connect(Shape2, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape2MouseDown(); }); });
     connect(Shape7, &TkShape::MouseDown, this, [this] { Guarded([this] { Shape7MouseDown(); }); });
@@ -535,6 +561,7 @@ void TForm1::ApplyExtraCaptions() {
     Button14->setText(UiText(TUiLine::TakeBackCaption));
     CBAnimate->setText(UiText(TUiLine::AnimateCaption));
     BTahni->setText(UiText(TUiLine::MoveNowCaption));
+    BZpet->setText(UiText(TUiLine::BackCaption));
 }
 
 void TForm1::PlaceComputerControls() {

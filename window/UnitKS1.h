@@ -65,6 +65,15 @@ public:
     // Size of the window when not maximised.
     static constexpr int FormWidth = 834;
     static constexpr int FormHeight = 652;
+    // The smallest client area at which no control is cut off or covers
+    // another, in every shipped language: the side panel's height with every
+    // line of it shown, and the width of the credits line.
+    static constexpr int MinClientWidth = 720;
+    static constexpr int MinClientHeight = 632;
+    // Width of the side panel PGMnu (wide enough for the longest status
+    // line), and the gap between it and the board.
+    static constexpr int SidePanelWidth = 196;
+    static constexpr int SidePanelGap = 6;
 
     // --- Controls: menu screen ---------------------------------------------
     TkPanel* PMenu = nullptr;
@@ -92,6 +101,8 @@ public:
     TkButton* Button16 = nullptr;
     TkButton* Button15 = nullptr;
     QLabel* Label3 = nullptr;
+    // Back to the menu from the side choice and the list of records.
+    TkButton* BZpet = nullptr;
 
     // --- Controls: board screen --------------------------------------------
     TkPanel* Panel1 = nullptr;
@@ -257,9 +268,9 @@ public:
     // Why the engine refused a board move or a drop of the side to move.
     TUiLine RefusalOfMove(int from, int to) const;
     TUiLine RefusalOfDrop(int square, int kind) const;
-    // Why a record name cannot be used (it would leave the Replays folder), or
-    // an empty text when it can.
-    static QString RecordNameProblem(const QString& name);
+    // Why a record name cannot be used (empty, or it would leave the Replays
+    // folder), or an empty text when it can.
+    QString RecordNameProblem(const QString& name) const;
 
 private:
     // StartGame's recolouring of the background, from the picture as loaded.
@@ -322,6 +333,8 @@ public:
     void Panel1Resize();
     // Paint event of PB: shows BoardBuffer.
     void PBPaint(QPainter& painter);
+    // The status line: the move number and the side to move, and a check.
+    QString StatusText(int moveNumber, int side, bool inCheck) const;
     // The board span S: the paint box's width less the label strip.
     int BoardSpan() const;
 
@@ -374,8 +387,21 @@ public:
     void SaveRecordFile(const QString& name, const TRecordStream& record) const;
 
     // --- Menu ------------------------------------------------------------------
+    // The controls of the menu screen besides those every part shows.
+    enum class TMenuPart { Menu, SideChoice, RecordList };
+    void ShowMenuPart(TMenuPart part);
     void PMenuResize();
+    // A live game with moves that has not ended: leaving it asks first.
+    bool GameInProgress() const;
+    // True when the game may be left: none is in progress, or the player
+    // chose to leave it.
+    bool ConfirmLeavingGame();
     void BNavratClick();
+    // Back (and Escape) from the side choice and the list of records.
+    void BZpetClick();
+    // Open with the system's action; a failure is told in a message.
+    void OpenDocument(const QString& path);
+    void OpenWebPage(const QString& address);
     void Button8Click();
     void Button8MouseDown(Qt::MouseButton button);
     void Button15Click();
@@ -397,10 +423,11 @@ public:
     void ApplyExtraCaptions();
     // Index of the first entry of CBJazyk equal to its text ignoring case, or -1.
     int CurrentLanguageIndex() const;
-    // The same, raising ListIndex when the text names no language.
-    int RequireCurrentLanguage() const;
+    // The language whose guide Button8 opens: the one CBJazyk names, or while
+    // its text names none (being typed) the language in use.
+    int GuideLanguageIndex() const;
     // Raises TkError when a language file name would leave the Docs folder.
-    static void CheckDocsFileName(const QString& name);
+    void CheckDocsFileName(const QString& name) const;
     // The lines of language i of LanguageList, read completely. Raises
     // TkError naming the file when it cannot be read or is too short.
     TTextLines LoadLanguageFile(int i) const;

@@ -230,14 +230,30 @@ TEST_F(BoardView, ADropDoesNotSlide) {
 }
 
 TEST_F(BoardView, ThePaintBoxStaysSquareBesideTheSidePanel) {
-    form->Panel1->resize(800, 600);
-    form->Panel1Resize();
-    EXPECT_EQ(form->PB->size(), QSize(600, 600));
-    form->Panel1->resize(500, 600);
-    form->Panel1Resize();
-    EXPECT_EQ(form->PB->size(), QSize(332, 332));
+    // Board and side panel stand together, centred; the board is as large as
+    // the panel's height or the width beside the side panel allows.
+    const struct {
+        QSize panel;
+        int side;
+    } cases[] = {{{800, 600}, 596}, {{500, 600}, 296}, {{1280, 500}, 498}, {{720, 632}, 516}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel.width());
+        form->Panel1->resize(c.panel);
+        form->Panel1Resize();
+        EXPECT_EQ(form->PB->size(), QSize(c.side, c.side));
+        EXPECT_EQ(form->PGMnu->geometry(),
+                  QRect(form->PB->geometry().right() + 1 + TForm1::SidePanelGap, 0, TForm1::SidePanelWidth,
+                        c.panel.height()));
+        const int leftGap = form->PB->x();
+        const int rightGap = c.panel.width() - form->PGMnu->geometry().right() - 1;
+        EXPECT_GE(leftGap, 1);
+        EXPECT_GE(rightGap, 0);
+        EXPECT_LE(std::abs(leftGap - rightGap), 1);
+        EXPECT_GE(form->PB->y(), 1);
+        EXPECT_LE(form->PB->geometry().bottom(), c.panel.height() - 2);
+    }
     form->Chess1Paint();
-    EXPECT_EQ(form->BoardBuffer.size(), QSize(332, 332));
+    EXPECT_EQ(form->BoardBuffer.size(), QSize(516, 516));
 }
 
 TEST_F(BoardView, ATinyPaintBoxIsNotPainted) {

@@ -30,15 +30,17 @@ protected:
 TEST_F(RecordSave, TheAnswerDecidesWhetherAndWhereTheRecordIsSaved) {
     struct Case {
         const char* name;
-        std::optional<QString> answer;
+        std::initializer_list<std::optional<QString>> answers;
         QStringList files;
     };
     const Case cases[] = {
-        {"cancel", std::nullopt, {}},
-        {"the preset answer", QStringLiteral("EN 22"), {}},
-        {"a name", QStringLiteral("game1"), {"game1.gam"}},
-        {"an empty name", QString(""), {".gam"}},
-        {"dots that stay inside", QStringLiteral(".."), {"...gam"}},
+        {"cancel", {std::nullopt}, {}},
+        {"the preset answer", {QStringLiteral("EN 22")}, {}},
+        {"a name", {QStringLiteral("game1")}, {"game1.gam"}},
+        // Refused with a message and asked again; Cancel then skips saving.
+        {"an empty name, then cancel", {QString(""), std::nullopt}, {}},
+        {"blanks only, then a name", {QStringLiteral("   "), QStringLiteral("second")}, {"second.gam"}},
+        {"dots that stay inside", {QStringLiteral("..")}, {"...gam"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,9 +48,14 @@ TEST_F(RecordSave, TheAnswerDecidesWhetherAndWhereTheRecordIsSaved) {
         QDir(folder.Path()).mkdir("Replays");
         dialogs.Queries.clear();
         dialogs.Messages.clear();
-        FinishWith({c.answer});
-        EXPECT_EQ(dialogs.Queries.size(), 1u);
-        EXPECT_EQ(dialogs.Messages.size(), 1u) << dialogs.AllMessages().toStdString();
+        FinishWith(c.answers);
+        // The end message, then one message for each refused answer.
+        EXPECT_EQ(dialogs.Queries.size(), c.answers.size());
+        ASSERT_EQ(dialogs.Messages.size(), c.answers.size()) << dialogs.AllMessages().toStdString();
+        if (c.answers.size() > 1) {
+            EXPECT_EQ(dialogs.Messages[1].Caption, "EN 23");
+            EXPECT_EQ(dialogs.Messages[1].Text, "Please enter a name for the record.");
+        }
         EXPECT_EQ(SavedRecords(), c.files);
         for (const QString& file : c.files) EXPECT_EQ(folder.ReadBytes("Replays/" + file), resigned);
         form->BNavratClick();

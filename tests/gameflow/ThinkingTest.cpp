@@ -2,6 +2,7 @@
 // move is that of a direct search, presses wait for nobody, the thinking
 // line, Move now, and leaving the game or closing the window mid-search.
 // These also run under ThreadSanitizer.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -229,4 +230,53 @@ TEST_F(Thinking, TheWindowsEndStopsASearch) {
     ComputerOpens(EndlessDepth, EndlessSeconds);
     AwaitDepth(1);
     form.reset();
+}
+
+// Back to the menu in a live game with moves asks first, also while the
+// computer thinks: staying lets the search go on and its move is played
+// after the answer, never while the question is open.
+TEST_F(Thinking, LeavingWhileTheComputerThinksAsksFirst) {
+    // The player has White; the computer thinks about its reply.
+    form->CSpinEdit1->SetValue(EndlessDepth);
+    form->CSpinEdit2->SetValue(EndlessSeconds);
+    form->Image7Click(form->Image5);
+    Play("e3", "e4");
+    ASSERT_TRUE(form->Thinking());
+
+    // Stay: while the question is open the search ends (its first replies as
+    // Black come at once; otherwise the stop ends it) and
+    // the window plays nothing; after the answer the thinking goes on.
+    dialogs.AskAnswers = {false};
+    dialogs.WhileAsking = [this] {
+        form->ComputerSearch.Stop();
+        while (!form->ComputerSearch.Done()) std::this_thread::yield();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->Mysleni->isActive());
+        EXPECT_EQ(form->ShownPosition().UndoCount, 1);
+    };
+    form->BNavratClick();
+    dialogs.WhileAsking = nullptr;
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_EQ(dialogs.Questions[0].Caption, Fallback(TUiLine::LeaveGameCaption));
+    EXPECT_EQ(dialogs.Questions[0].Yes, Fallback(TUiLine::LeaveGameButton));
+    EXPECT_EQ(dialogs.Questions[0].No, Fallback(TUiLine::StayButton));
+    EXPECT_TRUE(form->PMenu->isHidden());
+    EXPECT_TRUE(form->Mysleni->isActive());
+    AwaitComputer();
+    EXPECT_EQ(Engine().UndoCount, 2);
+    EXPECT_EQ(Record().size(), 8);
+
+    // The next search, left: it stops, and nothing of the game stays.
+    Play("d3", "d4");
+    ASSERT_TRUE(form->Thinking());
+    dialogs.AskAnswers = {true};
+    form->BNavratClick();
+    EXPECT_EQ(dialogs.Questions.size(), 2u);
+    EXPECT_FALSE(form->Thinking());
+    EXPECT_FALSE(form->PMenu->isHidden());
+    EXPECT_FALSE(form->Mysleni->isActive());
+    EXPECT_EQ(Engine().UndoCount, 3);
+    EXPECT_EQ(Engine().Ply, 0u);
+    EXPECT_TRUE(Engine().BoardIsOk());
+    EXPECT_TRUE(Record().isEmpty());
 }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "GameFixture.h"
@@ -370,4 +372,55 @@ TEST_F(Animated, ReturningToTheMenuStopsTheSlide) {
     EXPECT_EQ(form->SelectedSquare, -1);
     EXPECT_EQ(form->LastMoveTo, -1);
     EXPECT_TRUE(Record().isEmpty());
+}
+
+TEST_F(TwoPlayers, BackToTheMenuAsksOnlyWhenAGameWithMovesWouldBeLost) {
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"no move yet", [] {}, false},
+        {"a move", [this] { Play("e3", "e4"); }, true},
+        {"every move taken back", [this] {
+             Play("e3", "e4");
+             Play("e6", "e5");
+             form->Button14Click();
+         }, false},
+        {"a finished game", [this] {
+             Play("e3", "e4");
+             dialogs.InputAnswers = {std::nullopt};
+             form->BVzdatClick();
+         }, false},
+        {"a replay", [this] {
+             form->ReplayStream = std::make_unique<TkByteStream>();
+             form->ReplayStream->Write("\x03\x02\x03\x03", 4);
+             form->ReplayStream->Seek(0);
+             form->BDTClick();
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Button2Click();
+        c.play();
+        dialogs.Questions.clear();
+        // Stay, where it asks: the game is kept as it was.
+        dialogs.AskAnswers = {false};
+        const QByteArray record = Record();
+        form->BNavratClick();
+        EXPECT_EQ(dialogs.Questions.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(form->PMenu->isHidden(), c.asks);
+        if (c.asks) {
+            EXPECT_EQ(dialogs.Questions[0].Text, Fallback(TUiLine::LeaveGameQuestion));
+            EXPECT_EQ(Record(), record);
+            EXPECT_EQ(Engine().UndoCount, 1);
+            // Leave: the menu, and the game is gone.
+            form->BNavratClick();
+            EXPECT_EQ(dialogs.Questions.size(), 2u);
+            EXPECT_FALSE(form->PMenu->isHidden());
+            EXPECT_TRUE(Record().isEmpty());
+        }
+        dialogs.AskAnswers.clear();
+    }
 }

@@ -110,6 +110,9 @@ void TestProgramFolder::Generate() const {
     WriteLines("Docs/index.dat", {QStringLiteral("English~en.txt"), QStringLiteral("Čeština~cs.txt")});
     WriteLanguage("en.txt", "EN");
     WriteLanguage("cs.txt", "CS");
+    // The guides of the two languages (the first three characters of the file's name).
+    WriteBytes("Docs/Guideen..html", "<html><body>EN</body></html>");
+    WriteBytes("Docs/Guidecs..html", "<html><body>CS</body></html>");
     for (int i = 0; i < 20; ++i) WriteBytes(QStringLiteral("Pics/%1.bmp").arg(i), PieceBitmap(i));
     WriteBytes("Pics/BackG.bmp", BackgroundBitmap());
 }

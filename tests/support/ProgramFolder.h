@@ -28,7 +28,8 @@ public:
     };
 
     // Generated content: index.dat lists "English~en.txt" and "Čeština~cs.txt";
-    // line n of en.txt is "EN n", of cs.txt "CS n" (67 lines each);
+    // line n of en.txt is "EN n", of cs.txt "CS n" (67 lines each); their
+    // guides are Guideen..html and Guidecs..html;
     // Tarnvik.ini holds -1, -1, 0, 0, 0, -1. Pictures are 40 x 40 with a
     // magenta (255, 0, 255) bottom-left pixel; BackG.bmp is 320 x 320 with
     // pure white and pure black squares.

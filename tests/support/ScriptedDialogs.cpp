@@ -32,6 +32,21 @@ bool ScriptedDialogs::ChooseColour(const QColor& initial, QColor& chosen) {
     return true;
 }
 
-void ScriptedDialogs::Open(const QString& target) { Opened.append(target); }
+bool ScriptedDialogs::Ask(const QString& caption, const QString& text, const QString& yes, const QString& no) {
+    Questions.push_back({caption, text, yes, no});
+    if (WhileAsking) WhileAsking();
+    if (AskAnswers.empty()) return true;
+    const bool answer = AskAnswers.front();
+    AskAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::Open(const QString& target) {
+    Opened.append(target);
+    if (OpenResults.empty()) return true;
+    const bool result = OpenResults.front();
+    OpenResults.pop_front();
+    return result;
+}
 
 }  // namespace tarnvik::test

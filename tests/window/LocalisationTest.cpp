@@ -112,28 +112,41 @@ TEST_F(Localisation, LinesAfter66ComeFromTheFileOrFallBackToEnglish) {
     EXPECT_EQ(f.Button14->text(), "Take back");
 }
 
-TEST_F(Localisation, TypingANameInAnotherCaseAppliesIt) {
+TEST_F(Localisation, TypingChangesTheLanguageOnceTheTextNamesOne) {
     TForm1& f = Open();
     f.show();
     f.CBJazyk->setEditText(QStringLiteral("čeština"));
     ExpectCaptions(f, "CS");
-    EXPECT_TRUE(dialogs.Messages.empty());
 
+    // Key by key, in another case: nothing is reported, no key is lost, and
+    // the texts change at the key that completes a language's name.
     f.CBJazyk->lineEdit()->clear();
-    QTest::keyClicks(f.CBJazyk->lineEdit(), "ENGLISH");
+    QTest::keyClicks(f.CBJazyk->lineEdit(), "ENGLIS");
+    ExpectCaptions(f, "CS");
+    QTest::keyClicks(f.CBJazyk->lineEdit(), "H");
     ExpectCaptions(f, "EN");
-    // The emptied box and every keystroke before the last named no language.
-    ASSERT_EQ(dialogs.Messages.size(), 7u);
-    EXPECT_TRUE(dialogs.Messages.back().Text.contains("ENGLIS"));
+    EXPECT_EQ(f.CBJazyk->currentText(), "ENGLISH");
+
+    // Typing on past a name leaves the language as it is; once the typing
+    // ends, the box names the language in use again.
+    QTest::keyClicks(f.CBJazyk->lineEdit(), "x");
+    ExpectCaptions(f, "EN");
+    EXPECT_EQ(f.CBJazyk->currentText(), "ENGLISHx");
+    QTest::keyClick(f.CBJazyk->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.CBJazyk->currentText(), "English");
+    EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.AllMessages().toStdString();
 }
 
 TEST_F(Localisation, ATextNamingNoLanguageChangesNothing) {
     TForm1& f = Open();
     f.CBJazyk->setEditText("Klingon");
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("Klingon"));
+    EXPECT_TRUE(dialogs.Messages.empty());
     ExpectCaptions(f, "EN");
     EXPECT_EQ(f.UiText(0), "EN 0");
+    // The language in use is the one saved and the one whose guide opens.
+    f.Button8Click();
+    ASSERT_EQ(dialogs.Opened.size(), 1);
+    EXPECT_EQ(dialogs.Opened[0], folder.FilePath("Docs/Guideen..html"));
 }
 
 TEST_F(Localisation, DuplicateNamesUseTheFirstLine) {

@@ -1,7 +1,10 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
+
+#include <functional>
 
 #include "WindowFixture.h"
 
@@ -20,52 +23,12 @@ protected:
     }
 };
 
-TEST_F(Menu, LayoutOfA809By644Panel) {
-    TForm1& f = ShowMenu(809, 644);
-    const std::pair<QWidget*, QPoint> expected[] = {
-        {f.Button13, {293, 228}}, {f.Button2, {293, 268}}, {f.Button4, {293, 308}},
-        {f.Button8, {293, 348}},  {f.Image5, {299, 201}},  {f.Image7, {404, 201}},
-        {f.CSpinEdit1, {299, 370}}, {f.CSpinEdit2, {299, 412}},
-        {f.Label12, {368, 188}},  {f.LBGames, {f.Label2->x(), 204}},
-        {f.Label14, {312, 370 - f.Label14->height()}}, {f.Label15, {312, 412 - f.Label15->height()}},
-        {f.Verze, {809 - f.Verze->width(), 0}},
-        {f.Button16, {809 - f.Verze->width() - 231, 3}}, {f.Button15, {809 - f.Verze->width() - 231, 32}},
-    };
-    for (const auto& [control, position] : expected) EXPECT_EQ(control->pos(), position) << control->objectName().toStdString();
-    EXPECT_EQ(f.Label2->pos(), QPoint((809 - f.Label2->width()) / 2, 188));
-    EXPECT_EQ(f.Image1->geometry(), QRect(0, 0, 809, 644));
-}
-
-TEST_F(Menu, NothingIsClampedOnALowPanel) {
-    TForm1& f = ShowMenu(640, 200);
-    EXPECT_EQ(f.Label2->y(), -34);
-    EXPECT_EQ(f.Label12->y(), -34);
-    EXPECT_EQ(f.Image5->y(), -21);
-    EXPECT_EQ(f.Button13->pos(), QPoint(209, 6));
-    EXPECT_EQ(f.Button8->y(), 126);
-}
-
-TEST_F(Menu, ResizingRecentresTheColumn) {
-    TForm1& f = ShowMenu(809, 644);
-    f.resize(1001, 700);
-    EXPECT_EQ(f.Button13->pos(), QPoint(389, 256));
-    for (QWidget* b : {f.Button2, f.Button4, f.Button8}) EXPECT_EQ(b->x(), 389);
-    EXPECT_EQ(f.Button8->y() - f.Button13->y(), 120);
-    EXPECT_EQ(f.Verze->x() + f.Verze->width(), 1001);
-    EXPECT_EQ(f.Verze->x() - f.Button15->x(), 231);
-}
-
-TEST_F(Menu, FixedPositionsOfTheForm) {
+// The layout at every size and in every language is checked in LayoutTest.cpp;
+// here the form's fixed choices that are not positions.
+TEST_F(Menu, TheFormsSettings) {
     TForm1& f = Open();
-    EXPECT_EQ(f.CBJazyk->pos(), QPoint(8, 8));
     EXPECT_EQ(f.CBJazyk->width(), 97);
-    EXPECT_EQ(f.Label4->pos(), QPoint(48, 72));
-    EXPECT_EQ(f.Shape2->geometry(), QRect(56, 88, 65, 65));
-    EXPECT_EQ(f.Shape1->geometry(), QRect(96, 128, 65, 65));
-    EXPECT_EQ(f.Shape7->geometry(), QRect(128, 88, 33, 33));
-    EXPECT_EQ(f.CBAnimate->geometry(), QRect(64, 203, 97, 17));
     EXPECT_TRUE(f.CBAnimate->isChecked());
-    EXPECT_EQ(f.Label3->geometry(), QRect(168, 46, 564, 31));
     EXPECT_EQ(f.LBGames->size(), QSize(145, 313));
     for (TkButton* b : {f.Button13, f.Button2, f.Button4, f.Button8}) EXPECT_EQ(b->size(), QSize(222, 28));
     EXPECT_EQ(f.Button15->size(), QSize(171, 20));
@@ -76,18 +39,9 @@ TEST_F(Menu, FixedPositionsOfTheForm) {
     EXPECT_EQ(f.CSpinEdit2->MaxValue(), 999999);
     EXPECT_EQ(f.Anim->interval(), 40);
     EXPECT_FALSE(f.Anim->Enabled());
-
-    EXPECT_EQ(f.PGMnu->width(), 161);
-    EXPECT_EQ(f.RGPostaveni->geometry(), QRect(3, 284, 152, 58));
-    EXPECT_EQ(f.BNavrat->geometry(), QRect(3, 355, 152, 25));
-    EXPECT_EQ(f.BDT->geometry(), QRect(2, 380, 151, 25));
-    EXPECT_EQ(f.Button14->geometry(), QRect(4, 433, 150, 24));
-    EXPECT_EQ(f.Button9->geometry(), QRect(3, 527, 152, 25));
-    EXPECT_EQ(f.IVCVez->geometry(), QRect(78, 184, 50, 50));
-    EXPECT_EQ(f.LVCDama->pos(), QPoint(139, 250));
+    EXPECT_EQ(f.PGMnu->width(), TForm1::SidePanelWidth);
     // The hovered-square label is not covered by the orientation group.
     EXPECT_FALSE(f.LPolicko->geometry().intersects(f.RGPostaveni->geometry()));
-    EXPECT_FALSE(f.LPolicko->geometry().intersects(f.BNavrat->geometry()));
 }
 
 TEST_F(Menu, WhatShowsAtStart) {
@@ -144,6 +98,7 @@ TEST_F(Menu, ReturnFromTheBoardRestoresTheMenu) {
 TEST_F(Menu, TheGuideOfTheCurrentLanguageOpens) {
     folder.WriteLines("Docs/index.dat", {"English~en.txt", QStringLiteral("Čeština~cs.txt"), "Long~Deutsch.txt"});
     folder.WriteLanguage("Deutsch.txt", "DE");
+    folder.WriteBytes("Docs/GuideDeu.html", "<html></html>");
     TForm1& f = Open();
     f.show();
     QTest::mouseClick(f.Button8, Qt::LeftButton);
@@ -153,17 +108,63 @@ TEST_F(Menu, TheGuideOfTheCurrentLanguageOpens) {
     EXPECT_EQ(dialogs.Opened[0], folder.FilePath("Docs/Guideen..html"));
     EXPECT_EQ(dialogs.Opened[1], folder.FilePath("Docs/GuideDeu.html"));
     EXPECT_TRUE(f.Label3->isHidden());  // a left press does not toggle the credits
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
-TEST_F(Menu, NoGuideOpensForATextNamingNoLanguage) {
+TEST_F(Menu, ADocumentOrWebPageThatCannotBeOpenedIsNamedInAMessage) {
     TForm1& f = Open();
     f.show();
-    f.CBJazyk->setEditText("nothing");
-    dialogs.Messages.clear();
-    QTest::mouseClick(f.Button8, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.Opened.isEmpty());
-    ASSERT_EQ(dialogs.Messages.size(), 1u);  // reported, and the program goes on
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("nothing"));
+    f.CBJazyk->setCurrentIndex(1);
+    const QString czechGuide = QDir::toNativeSeparators(folder.FilePath("Docs/Guidecs..html"));
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        TkButton* button;
+        QString named;
+        int opened;
+    };
+    const Case cases[] = {
+        {"guide missing", [&] { folder.Remove("Docs/Guidecs..html"); }, f.Button8, czechGuide, 0},
+        {"guide a folder", [&] { QDir().mkpath(folder.FilePath("Docs/Guidecs..html")); }, f.Button8, czechGuide, 0},
+        {"no program for the guide",
+         [&] {
+             QDir(folder.FilePath("Docs/Guidecs..html")).removeRecursively();
+             folder.WriteBytes("Docs/Guidecs..html", "<html></html>");
+             dialogs.OpenResults.push_back(false);
+         },
+         f.Button8, czechGuide, 1},
+        {"no browser for the website", [&] { dialogs.OpenResults.push_back(false); }, f.Button15,
+         TForm1::WebsiteAddress, 1},
+        {"no browser for the download page", [&] { dialogs.OpenResults.push_back(false); }, f.Button16,
+         TForm1::DownloadAddress, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Messages.clear();
+        dialogs.Opened.clear();
+        c.prepare();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(dialogs.Opened.size(), c.opened);
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_TRUE(dialogs.Messages[0].Text.contains(c.named)) << dialogs.Messages[0].Text.toStdString();
+        // In the current language: the generated files have no lines after 66,
+        // so the messages are the built-in English ones.
+        EXPECT_NE(dialogs.Messages[0].Text, c.named);
+    }
+}
+
+TEST_F(Menu, TheMessagesOfAFailedOpenAreInTheCurrentLanguage) {
+    // Czech with its own text for the failed open of a web page.
+    QStringList czech;
+    for (int n = 0; n < FirstUiLine + UiLineCount; ++n) czech.append(QStringLiteral("CS %1").arg(n));
+    czech[static_cast<int>(TUiLine::WebPageNotOpened)] = QStringLiteral("Stránku %1 nelze otevřít.");
+    folder.WriteLines("Docs/cs.txt", czech);
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    dialogs.OpenResults.push_back(false);
+    f.Button15Click();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Stránku %1 nelze otevřít.").replace("%1", TForm1::WebsiteAddress));
 }
 
 TEST_F(Menu, RightOrMiddlePressTogglesTheCredits) {
@@ -190,17 +191,69 @@ TEST_F(Menu, LinkButtonsOpenTheWebsiteAndTheDownloadPage) {
     EXPECT_TRUE(IsWebAddress(TForm1::WebsiteAddress));
 }
 
-TEST_F(Menu, ALanguageChangeMovesNoHeadingUntilTheNextResize) {
+TEST_F(Menu, ALanguageChangeCentresTheHeadingsAgain) {
     QStringList czech;
     for (int n = 0; n < 67; ++n) czech.append(QStringLiteral("CS %1").arg(n));
     czech[4] = QStringLiteral("A much longer heading above the list of records");
     folder.WriteLines("Docs/cs.txt", czech);
     TForm1& f = ShowMenu(809, 644);
+    f.Button4Click();
     const QPoint before = f.Label2->pos();
     f.CBJazyk->setCurrentIndex(1);
     EXPECT_EQ(f.Label2->text(), czech[4]);
-    EXPECT_EQ(f.Label2->pos(), before);
-    f.resize(810, 644);
-    EXPECT_EQ(f.Label2->x(), (810 - f.Label2->width()) / 2);
+    EXPECT_EQ(f.Label2->x(), (809 - f.Label2->width()) / 2);
     EXPECT_LT(f.Label2->x(), before.x());
+}
+
+TEST_F(Menu, TheRecordListIsInNaturalOrderAndOnlyALeftPressOpensARecord) {
+    const QStringList names = {"game 10", "Game 9", "game 100", "Alpha", "beta", "game 2b", "game 2a", "10", "9"};
+    for (const QString& name : names) folder.WriteBytes("Replays/" + name + ".gam", "\x03\x01\x03\x03");
+    TForm1& f = ShowMenu(809, 644);
+    f.Button4->click();
+    QStringList listed;
+    for (int i = 0; i < f.LBGames->count(); ++i) listed.append(f.LBGames->item(i)->text());
+    EXPECT_EQ(listed, QStringList({"9", "10", "Alpha", "beta", "game 2a", "game 2b", "Game 9", "game 10", "game 100"}));
+
+    // Right and middle presses, on a record or beside the records, neither
+    // select nor open anything, nor leave the list.
+    QWidget* area = f.LBGames->viewport();
+    const QPoint onRecord = f.LBGames->visualItemRect(f.LBGames->item(3)).center();
+    const QPoint belowRecords(area->width() / 2, area->height() - 3);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        for (QPoint at : {onRecord, belowRecords}) {
+            QTest::mouseClick(area, button, {}, at);
+            EXPECT_EQ(f.LBGames->ItemIndex(), -1);
+            EXPECT_TRUE(f.LBGames->isVisible());
+            EXPECT_FALSE(f.ReplayStream);
+        }
+    QTest::mouseClick(area, Qt::LeftButton, {}, onRecord);
+    EXPECT_TRUE(f.PMenu->isHidden());
+    ASSERT_TRUE(f.ReplayStream);
+    EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.AllMessages().toStdString();
+}
+
+TEST_F(Menu, TheSideChoiceHasAWayBack) {
+    TForm1& f = ShowMenu(809, 644);
+    // Shortcuts reach the active window.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Back");
+        f.Button13->click();
+        ASSERT_TRUE(f.BZpet->isVisible());
+        EXPECT_TRUE(f.Button2->isHidden());
+        EXPECT_EQ(f.BZpet->text(), "Back");
+        if (byKey)
+            QTest::keyClick(f.CSpinEdit1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(f.BZpet, Qt::LeftButton);
+        EXPECT_TRUE(f.Button13->isVisible());
+        EXPECT_TRUE(f.Image5->isHidden());
+        EXPECT_TRUE(f.CSpinEdit1->isHidden());
+        EXPECT_TRUE(f.BZpet->isHidden());
+    }
+    // On the menu itself Escape does nothing.
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.Button13->isVisible());
+    EXPECT_FALSE(f.PMenu->isHidden());
 }

@@ -1,0 +1,155 @@
+// Takes the README's screenshots of the real window on the staged data, as a
+// player sees it: the menu in each shipped language, the side choice, and
+// the game screen in check, after a refused move, while the computer thinks
+// and at the end of a game.
+// Usage: tarnvik-screenshots <output folder>   (run offscreen)
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "GameEnd.h"
+#include "Notation.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "UnitKS1.h"
+
+using namespace tarnvik;
+using namespace tarnvik::test;
+
+namespace {
+
+QDir Output;
+int Failures = 0;
+
+int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "tarnvik-screenshots: %s\n", what);
+    ++Failures;
+}
+
+struct TScene {
+    TestProgramFolder Folder{TestProgramFolder::Source::StagedIfAvailable};
+    ScriptedDialogs Dialogs;
+    std::unique_ptr<TForm1> Form;
+
+    TScene(const QString& language, int width, int height) {
+        if (!Folder.UsesStagedData()) Fail("the staged data is missing");
+        // The shipped settings, with their colours.
+        QFile settings(QStringLiteral(TARNVIK_DEFAULT_SETTINGS));
+        if (!settings.open(QIODevice::ReadOnly)) Fail("the shipped settings are missing");
+        Folder.WriteBytes("Tarnvik.ini", settings.readAll());
+        Form = MakeForm(Folder, Dialogs);
+        Form->CBJazyk->setEditText(language);
+        Form->show();
+        Form->resize(width, height);
+        QCoreApplication::processEvents();
+    }
+    ~TScene() { Form->StopThinking(); }
+
+    void Press(const char* square, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint origin = Form->SquareOrigin(Sq(square));
+        const int half = Form->BoardSpan() / 16;
+        Form->ChessMouseDown(button, origin.x() + half, origin.y() + half);
+    }
+    void Position(const char* notation) {
+        std::string error;
+        if (!SetPosition(*Form->Engine, notation, &error)) Fail(error.c_str());
+        Form->Chess1Paint();
+    }
+    void Save(const QString& name) {
+        QCoreApplication::processEvents();
+        if (!Form->grab().save(Output.filePath(name))) Fail("cannot write a screenshot");
+    }
+};
+
+void Menus() {
+    const std::pair<QString, QString> languages[] = {
+        {"English", "menu-en.png"}, {QStringLiteral("Čeština"), "menu-cs.png"}, {"Deutsch", "menu-de.png"}};
+    for (const auto& [language, file] : languages) {
+        TScene scene(language, 1280, 800);
+        scene.Save(file);
+    }
+    TScene scene("Deutsch", 1000, 700);
+    scene.Form->Button13Click();
+    scene.Save("side-choice-de.png");
+}
+
+void Games() {
+    {
+        // White, in check from the black rook on D5, holds a bishop and a pawn;
+        // a promoted bishop of each side stands on the board.
+        TScene scene("English", 1000, 700);
+        scene.Form->Button2Click();
+        scene.Position("1n1k1qn1/1r3c2/pp1pp1pp/3r4/8/PP2PPPP/1C4R1/1NQK1BN1 w BPnp");
+        scene.Save("game-check.png");
+        // The king picked: the dots show where it may go; the step to D2
+        // stays on the rook's file and is refused with the reason.
+        scene.Press("d1");
+        scene.Press("d2");
+        scene.Save("game-refused.png");
+    }
+    {
+        // A game against the computer, which thinks about its reply.
+        TScene scene("English", 1000, 700);
+        scene.Form->CBAnimate->setChecked(false);
+        scene.Form->Button13Click();
+        scene.Form->CSpinEdit1->SetValue(32);
+        scene.Form->CSpinEdit2->SetValue(999999);
+        scene.Form->Image7Click(scene.Form->Image5);
+        for (const auto& [from, to] : {std::pair{"e3", "e4"}, {"c3", "c4"}, {"b2", "c3"}}) {
+            scene.Press(from);
+            scene.Press(to);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (scene.Form->Thinking() && std::chrono::steady_clock::now() < deadline) {
+                if (scene.Form->ComputerSearch.Progress().Depth >= 6) scene.Form->BTahniClick();
+                if (scene.Form->ComputerSearch.Done()) scene.Form->MysleniTimer();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        scene.Press("d3");
+        scene.Press("d4");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (scene.Form->Thinking() && scene.Form->ComputerSearch.Progress().Depth < 5 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!scene.Form->Thinking()) Fail("the computer is not thinking");
+        scene.Dialogs.Advance(3200);
+        scene.Form->MysleniTimer();
+        scene.Save("game-thinking.png");
+    }
+    {
+        // Black drops a rook on A1: the white king on H1 is mated.
+        TScene scene("English", 1000, 700);
+        scene.Form->CBAnimate->setChecked(false);
+        scene.Form->Button2Click();
+        scene.Position("r1bqk1n1/ppp2ppp/3p4/8/2N1P3/5P2/6PP/7K b rp");
+        scene.Form->IVBPeseClick(scene.Form->IVCVez);
+        scene.Press("a1");
+        if (!scene.Form->GameOver) Fail("the rook drop does not mate");
+        scene.Save("game-end.png");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tarnvik-screenshots <output folder>\n");
+        return 2;
+    }
+    Output = QDir(QString::fromLocal8Bit(argv[1]));
+    Output.mkpath(QStringLiteral("."));
+    Menus();
+    Games();
+    return Failures == 0 ? 0 : 1;
+}
