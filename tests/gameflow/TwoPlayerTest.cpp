@@ -394,9 +394,7 @@ TEST_F(TwoPlayers, BackToTheMenuAsksOnlyWhenAGameWithMovesWouldBeLost) {
              form->BVzdatClick();
          }, false},
         {"a replay", [this] {
-             form->ReplayStream = std::make_unique<TkByteStream>();
-             form->ReplayStream->Write("\x03\x02\x03\x03", 4);
-             form->ReplayStream->Seek(0);
+             form->ReplayStream = std::make_unique<TRecordStream>(std::vector<std::uint8_t>{3, 2, 3, 3});
              form->BDTClick();
          }, false},
     };

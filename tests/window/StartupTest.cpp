@@ -3,6 +3,7 @@
 // has its row in tests/reliability/FileFaultTest.cpp.
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 
@@ -103,17 +104,22 @@ TEST_F(Startup, AFailedStartShowsTheMessageAndReturnsZero) {
 }
 
 TEST_F(Startup, AnErrorInsideAnEventIsShownInABoxAndTheProgramGoesOn) {
+    folder.WriteBytes("Replays/gone.gam", "\x03\x01\x03\x03");
     TForm1& f = Open();
     f.show();
-    // The guide of a language the box no longer names cannot be opened.
-    f.CBJazyk->setEditText("nothing");
+    // A record removed after the list was shown cannot be opened.
+    f.Button4->click();
+    ASSERT_EQ(f.LBGames->count(), 1);
+    folder.Remove("Replays/gone.gam");
     dialogs.Messages.clear();
-    f.Button8->click();
+    QTest::mouseClick(f.LBGames->viewport(), Qt::LeftButton, {},
+                      f.LBGames->visualItemRect(f.LBGames->item(0)).center());
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, TForm1::ErrorCaption);
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("nothing")) << dialogs.Messages[0].Text.toStdString();
-    EXPECT_TRUE(dialogs.Opened.isEmpty());
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("gone.gam")) << dialogs.Messages[0].Text.toStdString();
+    EXPECT_FALSE(f.ReplayStream);
     // The next event runs as usual.
+    f.BNavrat->click();
     f.Button2->click();
     EXPECT_TRUE(f.PMenu->isHidden());
     EXPECT_EQ(dialogs.Messages.size(), 1u);
