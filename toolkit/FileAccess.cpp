@@ -117,13 +117,15 @@ QString FileFaultMessage(const QByteArray& nativePath, const TFileFault& fault) 
     return text(TTkText::TkFileCannotUse, {file});
 }
 
-QByteArray ReadFileBytes(const QString& path, qint64 limit) { return ReadFileBytes(NativePath(path), limit); }
-
-QByteArray ReadFileBytes(const QByteArray& nativePath, qint64 limit) {
-    std::string bytes;
-    const TFileFault fault =
-        ReadRegularFile(ToStd(nativePath), static_cast<std::uint64_t>(limit < 0 ? 0 : limit), bytes);
+void RaiseFileFault(const QByteArray& nativePath, const TFileFault& fault) {
     if (fault) throw TkError(TkError::Kind::FileAccess, FileFaultMessage(nativePath, fault));
+}
+
+QByteArray ReadFileBytes(const QString& path, qint64 limit) {
+    const QByteArray nativePath = NativePath(path);
+    std::string bytes;
+    RaiseFileFault(nativePath,
+                   ReadRegularFile(ToStd(nativePath), static_cast<std::uint64_t>(limit < 0 ? 0 : limit), bytes));
     try {
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     } catch (const std::bad_alloc&) {
@@ -136,9 +138,8 @@ QByteArray ReadFileBytes(const QByteArray& nativePath, qint64 limit) {
 
 void SaveFileBytes(const QString& path, const QByteArray& bytes, TLinkPolicy links) {
     const QByteArray native = NativePath(path);
-    const TFileFault fault =
-        SaveFileAtomically(ToStd(native), bytes.constData(), static_cast<std::size_t>(bytes.size()), links);
-    if (fault) throw TkError(TkError::Kind::FileAccess, FileFaultMessage(native, fault));
+    RaiseFileFault(native,
+                   SaveFileAtomically(ToStd(native), bytes.constData(), static_cast<std::size_t>(bytes.size()), links));
 }
 
 QList<QByteArray> ListFolderFiles(const QString& folder) {

@@ -22,10 +22,11 @@ QString ReadableFileName(const QByteArray& nativeName);
 
 // The message for a fault of the file at path, naming the full path.
 QString FileFaultMessage(const QByteArray& nativePath, const TFileFault& fault);
+// Raises FileAccess with that message when there is a fault.
+void RaiseFileFault(const QByteArray& nativePath, const TFileFault& fault);
 
 // The whole file, at most limit bytes. Raises FileAccess naming the file.
 QByteArray ReadFileBytes(const QString& path, qint64 limit);
-QByteArray ReadFileBytes(const QByteArray& nativePath, qint64 limit);
 
 // Replaces the file at path by bytes in one step (see SaveFileAtomically).
 // Raises FileAccess naming the file; the old file is then unchanged.

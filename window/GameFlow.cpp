@@ -19,16 +19,6 @@ bool PlayFirstLegalMove(TCBoard& engine, TMove& played) {
     return FindFirstLegalMove(engine, played) && engine.DoMove(played);
 }
 
-// Record bytes (see the record format): a drop's third byte, and the single
-// bytes of an agreed draw and of a resignation.
-constexpr std::uint8_t DropMark = 10;
-constexpr std::uint8_t DrawEntry = 98;
-constexpr std::uint8_t ResignationEntry = 99;
-
-// Coordinate bytes of a square in a record: column 0 is file h, row 0 rank 1.
-std::uint8_t RecordColumn(int square) { return static_cast<std::uint8_t>(7 - square % 8); }
-std::uint8_t RecordRow(int square) { return static_cast<std::uint8_t>(7 - square / 8); }
-
 // The reason of an ended game (never called with TGameEnd::None).
 TEndReason EndReasonOf(TGameEnd end) {
     switch (end) {
@@ -214,22 +204,9 @@ void TForm1::IVBPeseClick(TkImage* picture) {
     Chess1Paint();
 }
 
-void TForm1::WriteMoveEntry(int from, int to) {
-    std::uint8_t entry[4] = {RecordColumn(from), RecordRow(from), 0, 0};
-    if (from == to) {
-        // A drop: the kind is read from the board, after the drop.
-        entry[2] = DropMark;
-        entry[3] = static_cast<std::uint8_t>(Engine->Kind[to] + 1);
-    } else {
-        entry[2] = RecordColumn(to);
-        entry[3] = RecordRow(to);
-    }
-    GameRecord.Write(entry, sizeof entry);
-}
-
 void TForm1::AfterMove() {
     if (GameOver) return;
-    WriteMoveEntry(SelectedSquare, LastMoveTo);
+    GameRecord.Write(EntryOfMadeMove(*Engine, SelectedSquare, LastMoveTo));
     LastMoveFrom = SelectedSquare;
     SelectedSquare = -1;
     // Any move ends a pending reserve choice.
@@ -436,13 +413,13 @@ void TForm1::BRemisClick() {
 
 void TForm1::EndByResignation() {
     if (GameOver) return;
-    GameRecord.WriteByte(ResignationEntry);
+    GameRecord.Write(TRecordEntry::Resignation());
     FinishGame(Engine->Side, TEndReason::Resignation);
 }
 
 void TForm1::EndInDraw() {
     if (GameOver) return;
-    GameRecord.WriteByte(DrawEntry);
+    GameRecord.Write(TRecordEntry::Draw());
     FinishGame(Engine->Side, TEndReason::AgreedDraw);
 }
 
@@ -453,8 +430,7 @@ void TForm1::Button14Click() {
         // One move of each side.
         Engine->TakeBackMove();
         Engine->TakeBackMove();
-        TkByteStream& stream = ReplayStream ? *ReplayStream : GameRecord;
-        stream.Seek(stream.Position() - 8);
+        (ReplayStream ? *ReplayStream : GameRecord).StepBack(2);
         // The marks of the moves taken back would frame and slide pieces
         // that are no longer there.
         SelectedSquare = -1;
@@ -463,12 +439,12 @@ void TForm1::Button14Click() {
         // Fewer than two half-moves: the game starts again.
         Engine->NewGame();
         if (ReplayStream) {
-            ReplayStream->Seek(0);
+            ReplayStream->Rewind();
             ResetPlayState();
             Engine->NewGame();
             GameOver = false;
         } else {
-            GameRecord.Seek(0);
+            GameRecord.Rewind();
             SelectedSquare = -1;
             LastMoveTo = -1;
             if (VsComputer && ComputerPlaysWhite) Button9Click(nullptr);
@@ -510,7 +486,7 @@ QString TForm1::RecordNameProblem(const QString& name) const {
 
 bool TForm1::SaveRecord(const QString& name, QString& error) {
     try {
-        SaveRecordFile(name, GameRecord.Data());
+        SaveRecordFile(name, GameRecord);
         return true;
     } catch (const TkError& failure) {
         error = failure.Message();

@@ -4,10 +4,8 @@
 #include <QListWidgetItem>
 #include <QStringList>
 
-#include <algorithm>
-
 #include "FileAccess.h"
-#include "GameRecordFormat.h"
+#include "RecordFile.h"
 #include "TkError.h"
 #include "TkTexts.h"
 #include "UnitKS1.h"
@@ -41,14 +39,12 @@ QByteArray TForm1::ReplayFilePath(const QByteArray& fileName) const {
     return NativePath(Folders().ReplaysFolder()) + '/' + fileName;
 }
 
-void TForm1::LoadReplayFile(const QByteArray& fileName, TkByteStream& stream) const {
-    const QByteArray bytes = ReadFileBytes(ReplayFilePath(fileName), MaxRecordBytes);
-    stream.Clear();
-    stream.Write(bytes.constData(), bytes.size());
-    stream.Seek(0);
+void TForm1::LoadReplayFile(const QByteArray& fileName, TRecordStream& stream) const {
+    const QByteArray path = ReplayFilePath(fileName);
+    RaiseFileFault(path, ReadRecordFile(path.toStdString(), stream));
 }
 
-void TForm1::SaveRecordFile(const QString& name, const QByteArray& bytes) const {
+void TForm1::SaveRecordFile(const QString& name, const TRecordStream& record) const {
     const QString folder = Folders().ReplaysFolder();
     if (!QDir().mkpath(folder))
         throw TkError(TkError::Kind::FileAccess,
@@ -56,7 +52,8 @@ void TForm1::SaveRecordFile(const QString& name, const QByteArray& bytes) const 
     // The file must land directly in the Replays folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         throw TkError(TkError::Kind::FileAccess, UiText(TUiLine::RecordNameSeparator));
-    SaveFileBytes(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)), bytes, TLinkPolicy::Refuse);
+    const QByteArray path = NativePath(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)));
+    RaiseFileFault(path, WriteRecordFile(path.toStdString(), record));
 }
 
 void TForm1::Button4Click() {
@@ -86,7 +83,7 @@ void TForm1::Button4Click() {
     ShowMenuPart(TMenuPart::RecordList);
     for (TkButton* button : {BRemis, BVzdat}) button->hide();
     BNavrat->show();
-    if (!problem.isEmpty()) Dialogs().MessageBox(QStringLiteral("Tarnvik"), problem);
+    if (!problem.isEmpty()) ReportError(problem);
 }
 
 void TForm1::LBGamesMouseUp(Qt::MouseButton button, int, int) {
@@ -99,7 +96,7 @@ void TForm1::LBGamesMouseUp(Qt::MouseButton button, int, int) {
     }
     // Load before anything changes, so that a file that cannot be read leaves
     // the list on the screen as it was.
-    auto stream = std::make_unique<TkByteStream>();
+    auto stream = std::make_unique<TRecordStream>();
     LoadReplayFile(FileNameOfItem(*LBGames->item(index)), *stream);
     StartGame();
     ReplayStream = std::move(stream);
@@ -114,37 +111,27 @@ void TForm1::BDTClick() {
     Chess1Paint();
 }
 
-void TForm1::ReplayStep(TkByteStream& stream) {
+void TForm1::ReplayStep(TRecordStream& stream) {
     if (GameOver) {
         // Past the end: the replay starts again from the initial position.
-        stream.Seek(0);
+        stream.Rewind();
         ResetPlayState();
         Engine->NewGame();
         GameOver = false;
         return;
     }
-    const QByteArray& data = stream.Data();
-    const qint64 position = std::min<qint64>(stream.Position(), data.size());
-    const TRecordEntry entry =
-        DecodeRecordEntry(reinterpret_cast<const std::uint8_t*>(data.constData()) + position,
-                          static_cast<std::size_t>(data.size() - position));
-    stream.Seek(position + entry.Length);
-    switch (entry.Kind) {
-        case TRecordEntryKind::Resignation: EndByResignation(); return;
-        case TRecordEntryKind::Draw: EndInDraw(); return;
-        case TRecordEntryKind::Move:
-        case TRecordEntryKind::Drop: break;
-        case TRecordEntryKind::Incomplete:
-        case TRecordEntryKind::BadData:
-            // This releases stream.
+    TRecordEntry entry;
+    switch (ReplayNextEntry(stream, *Engine, entry)) {
+        case TReplayStep::Moved: break;
+        case TReplayStep::Resignation: EndByResignation(); return;
+        case TReplayStep::AgreedDraw: EndInDraw(); return;
+        case TReplayStep::Incomplete:
+        case TReplayStep::BadEntry:
+            // Back to the menu without a message; this releases stream.
             BNavratClick();
             return;
     }
     SelectedSquare = entry.From;
-    if (!EnterRecordEntry(*Engine, entry)) {
-        BNavratClick();
-        return;
-    }
     LastMoveTo = entry.To;
     AfterMove();
 }

@@ -120,8 +120,7 @@ void TForm1::FormClose() {
         }
         SaveFileBytes(path, SettingsFileBytes(line6 ? &*line6 : nullptr), TLinkPolicy::FollowToRegular);
     } catch (const std::exception& error) {
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
-                             UiText(TUiLine::SettingsNotSaved) + QLatin1Char('\n') + ErrorMessage(error));
+        ReportError(UiText(TUiLine::SettingsNotSaved) + QLatin1Char('\n') + ErrorMessage(error));
     }
 
     // Play state, streams and lists.

@@ -12,13 +12,13 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "Application.h"
 #include "System.h"
 #include "TkError.h"
 #include "TkTexts.h"
 
 namespace tarnvik {
 
+const QString TForm1::ErrorCaption = QStringLiteral("Tarnvik");
 const QString TForm1::WebsiteAddress = QStringLiteral("https://tarnvik.example.org/");
 const QString TForm1::DownloadAddress =
     QStringLiteral("https://tarnvik.example.org/get_file.php?dl=tarnvik");
@@ -130,31 +130,34 @@ QString TForm1::ExeFolderPath() { return ExeFolder(); }
 
 QString TForm1::DataPath(const QString& relative) const { return folders_.DataPath(relative); }
 
-void TForm1::ReportError(const std::exception& error) {
-    Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
-}
+void TForm1::ReportError(const QString& message) { Dialogs().MessageBox(ErrorCaption, message); }
 
 int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
     return Run(TGameFolders::Portable(programFolder), dialogs);
 }
 
 int TForm1::Run(const TGameFolders& folders, TkDialogs* dialogs) {
+    // A start-up error ends the program here; errors inside events are shown
+    // by the handlers' guard and the program goes on.
     TkQtDialogs qtDialogs;
     TkDialogs& report = dialogs ? *dialogs : static_cast<TkDialogs&>(qtDialogs);
+    std::unique_ptr<TForm1> form;
     try {
-        auto form = std::make_unique<TForm1>(folders, dialogs);
-        // The size the window takes when it is restored from maximised:
-        // the form's own, centred on the screen.
-        form->resize(834, 652);
-        if (const QScreen* screen = form->screen())
-            form->move(screen->availableGeometry().center() - form->rect().center());
-        form->showMaximized();
-        QApplication::exec();
+        form = std::make_unique<TForm1>(folders, dialogs);
     } catch (const std::exception& error) {
-        report.MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
+        report.MessageBox(ErrorCaption, ErrorMessage(error));
+        return 0;
     } catch (...) {
-        report.MessageBox(QStringLiteral("Tarnvik"), QStringLiteral("Unknown error."));
+        report.MessageBox(ErrorCaption, QStringLiteral("Unknown error."));
+        return 0;
     }
+    // The size the window takes when it is restored from maximised: the
+    // form's own, centred on the screen.
+    form->resize(FormWidth, FormHeight);
+    if (const QScreen* screen = form->screen())
+        form->move(screen->availableGeometry().center() - form->rect().center());
+    form->showMaximized();
+    QApplication::exec();
     return 0;
 }
 
@@ -212,17 +215,12 @@ TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     InstallTkTranslator();
     CBJazykChange();
     if (!folders_.CanSaveSettings())
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"), folders_.SettingsProblem() + QLatin1Char('\n') +
-                                                            UiText(TUiLine::DefaultSettingsInUse));
+        ReportError(folders_.SettingsProblem() + QLatin1Char('\n') + UiText(TUiLine::DefaultSettingsInUse));
 
     ConnectEvents();
-    TkApplication::ErrorReporter = [this](const QString& message) {
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"), message);
-    };
 }
 
 TForm1::~TForm1() {
-    TkApplication::ErrorReporter = nullptr;
     SetTkTextSource({});
     if (Anim) Anim->stop();
     ComputerSearch.Stop();

@@ -11,15 +11,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "ByteStream.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "GameFolders.h"
+#include "GameRecord.h"
 #include "Picture.h"
 #include "SearchWorker.h"
 #include "SpinEdit.h"
 #include "Tchs.h"
 #include "TextLines.h"
+#include "TkError.h"
 #include "UiLines.h"
 
 class QCheckBox;
@@ -56,6 +57,8 @@ public:
                    TkDialogs* dialogs = nullptr);
     static int Run(const QString& programFolder, TkDialogs* dialogs = nullptr);
 
+    // The caption of every box that shows an error.
+    static const QString ErrorCaption;
     // The two web addresses opened by Button15 and Button16.
     static const QString WebsiteAddress;
     static const QString DownloadAddress;
@@ -163,9 +166,10 @@ public:
     // The computer's search on its worker thread (declared after Engine, so
     // that it is stopped before the engine goes).
     TSearchWorker ComputerSearch;
-    TkByteStream GameRecord;
+    // The record of the game on the board, written as it is played.
+    TRecordStream GameRecord;
     // The record being replayed; none in a live game.
-    std::unique_ptr<TkByteStream> ReplayStream;
+    std::unique_ptr<TRecordStream> ReplayStream;
     // The board view's off-screen picture, 24 bits a pixel.
     QImage BoardBuffer;
     TTextLines UiTexts;
@@ -199,17 +203,21 @@ public:
     const TGameFolders& Folders() const { return folders_; }
     // A path in the data folder ("Docs/index.dat").
     QString DataPath(const QString& relative) const;
-    // Shows an error raised inside an event in a message box; the program goes on.
-    void ReportError(const std::exception& error);
-    // Calls an event handler; an error it raises stops it and is shown in a box.
+    // Calls an event handler; an error it raises stops it and is shown in a
+    // box, and the program goes on. Every connected handler runs inside it,
+    // so that no exception unwinds through Qt.
     template <class F>
     void Guarded(F&& handler) {
         try {
             handler();
         } catch (const std::exception& error) {
-            ReportError(error);
+            ReportError(ErrorMessage(error));
+        } catch (...) {
+            ReportError(QStringLiteral("Unknown error."));
         }
     }
+    // Shows an error message in a box.
+    void ReportError(const QString& message);
     // The UI text line n of the current language; raises ListIndex when missing.
     const QString& UiText(int n) const { return UiTexts.At(n); }
     // A line after line 66: the current language's, or the built-in English
@@ -287,8 +295,6 @@ private:
     std::uint32_t thinkingSince_ = 0;
     // The reserve picture of the pending drop.
     TkImage* dropPicture_ = nullptr;
-    // The move's 4-byte entry at the current position of GameRecord.
-    void WriteMoveEntry(int from, int to);
     // The record-name query of a finished live game, asked until the record is
     // saved or the player declines.
     void OfferToSaveRecord();
@@ -363,7 +369,8 @@ public:
     void Button4Click();
     void LBGamesMouseUp(Qt::MouseButton button, int x, int y);
     void BDTClick();
-    void ReplayStep(TkByteStream& stream);
+    // Plays the next entry of stream, or starts the replay again after its end.
+    void ReplayStep(TRecordStream& stream);
     // The list item of a file name found in Replays ("game1.gam" -> "game1"),
     // readable whatever bytes the name holds.
     static QString ReplayItemOfFile(const QByteArray& fileName);
@@ -373,11 +380,11 @@ public:
     // Loads the whole record file (a name in Replays) into stream, position 0.
     // Raises FileAccess naming the file when it cannot be read, is not a
     // regular file or is too large to be a record.
-    void LoadReplayFile(const QByteArray& fileName, TkByteStream& stream) const;
-    // Writes bytes as Replays/<name>.gam, creating the folder, replacing an
+    void LoadReplayFile(const QByteArray& fileName, TRecordStream& stream) const;
+    // Writes record as Replays/<name>.gam, creating the folder, replacing an
     // old record in one step and never through a link. Raises FileAccess
     // naming the file (or the folder); an old record is then unchanged.
-    void SaveRecordFile(const QString& name, const QByteArray& bytes) const;
+    void SaveRecordFile(const QString& name, const TRecordStream& record) const;
 
     // --- Menu ------------------------------------------------------------------
     // The controls of the menu screen besides those every part shows.

@@ -1,11 +1,11 @@
 // Entry point: the command line, then the application titled "Tarnvik" and
 // its one window. An error during start-up is shown in a box and the program
 // ends; with the window it always returns 0.
+#include <QApplication>
 #include <QTimer>
 
 #include <iostream>
 
-#include "Application.h"
 #include "CommandLine.h"
 #include "UnitKS1.h"
 
@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     const int status = tarnvik::HandleCommandLine(argc, argv, std::cout, std::cerr);
     if (status >= 0) return status;
 
-    tarnvik::TkApplication app(argc, argv);
-    tarnvik::TkApplication::setApplicationName(QStringLiteral("Tarnvik"));
-    tarnvik::TkApplication::setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
-    tarnvik::TkApplication::setDesktopFileName(QStringLiteral(TARNVIK_DESKTOP_ID));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnvik"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(TARNVIK_DESKTOP_ID));
 
     // For the tests of an installed game: the window closes itself, as its
     // close button would, this many milliseconds after the program starts.

@@ -10,12 +10,14 @@
 
 #include "BoardSnapshot.h"
 #include "Notation.h"
+#include "SquareNames.h"
 #include "Tchs.h"
 
 namespace enginetest {
 
 using namespace tarnvik;
 using tarnvik::test::Snapshot;
+using tarnvik::test::Sq;
 
 inline constexpr const char* StartPosition = "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -";
 
@@ -54,9 +56,5 @@ inline const TMoveEntry* FindListed(const TCBoard& b, const std::string& text) {
         if (MoveToString(b.MoveList[i].Move) == text) return &b.MoveList[i];
     return nullptr;
 }
-
-// Square index from a name such as "e4".
-inline int Sq(const char* name) { return (7 - (name[1] - '1')) * 8 + (name[0] - 'a'); }
-
 
 }  // namespace enginetest

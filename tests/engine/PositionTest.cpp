@@ -5,33 +5,47 @@
 
 using namespace enginetest;
 
-namespace {
-
-// The generator written out again: state * 22695477 + 1, draws of 15 bits.
-struct Lcg {
-    std::uint32_t State;
-    explicit Lcg(std::uint32_t seed) : State(seed) { Next(); }
-    std::uint32_t Next() {
-        State = State * 22695477u + 1u;
-        return (State >> 16) & 32767u;
-    }
-    std::uint32_t Key() {
-        std::uint32_t key = 0;
-        for (int k = 0; k < 32; ++k) key ^= Next() << k;
-        return key;
-    }
-};
-
-}  // namespace
-
-TEST(Position, KeysComeFromSeedZeroInSpecifiedNesting) {
+// Known values of the generator (state * 22695477 + 1, draws of 15 bits) and
+// of the keys it makes: any change to either changes every hash.
+TEST(Position, GeneratorDrawsKnownValues) {
     auto b = MakeBoard();
-    Lcg lcg(0);
+    const struct {
+        std::uint32_t seed, state;
+        std::uint32_t draws[5];
+        std::uint32_t key;
+    } cases[] = {
+        {0, 1, {346, 130, 10982, 1090, 11656}, 605486663},
+        {1, 22695478, {130, 10982, 1090, 11656, 7117}, 302740165},
+        {12345, 1002789326, {24996, 10921, 23577, 19316, 10386}, 1473607743},
+        {0xffffffffu, 4272271820u, {561, 22046, 20874, 23292, 16195}, 2766398893u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        b->SeedRandom(c.seed);
+        // Seeding draws once.
+        EXPECT_EQ(b->RandomState, c.state);
+        for (std::uint32_t draw : c.draws) EXPECT_EQ(b->NextRandom(), draw);
+        EXPECT_EQ(b->RandomKey(), c.key);
+    }
+}
+
+TEST(Position, KeysComeFromSeedZeroColourByKindBySquare) {
+    auto b = MakeBoard();
+    EXPECT_EQ(b->ZobristPiece[White][Pawn][0], 2195560886u);
+    EXPECT_EQ(b->ZobristPiece[White][Pawn][63], 2601969360u);
+    EXPECT_EQ(b->ZobristPiece[White][King][60], 1162089267u);
+    EXPECT_EQ(b->ZobristPiece[Black][King][4], 2322377669u);
+    EXPECT_EQ(b->ZobristPiece[Black][PromotedRook][63], 2491247885u);
+    EXPECT_EQ(b->ZobristSide, 3005819925u);
+    EXPECT_EQ(b->Hash, 2046282139u);
+    // Every key in turn from the generator seeded with 0, the side's last.
+    auto draws = MakeBoard();
+    draws->SeedRandom(0);
     for (int colour = 0; colour < 2; ++colour)
         for (int kind = 0; kind < 10; ++kind)
             for (int sq = 0; sq < 64; ++sq)
-                ASSERT_EQ(b->ZobristPiece[colour][kind][sq], lcg.Key()) << colour << " " << kind << " " << sq;
-    EXPECT_EQ(b->ZobristSide, lcg.Key());
+                ASSERT_EQ(b->ZobristPiece[colour][kind][sq], draws->RandomKey()) << colour << " " << kind << " " << sq;
+    EXPECT_EQ(b->ZobristSide, draws->RandomKey());
     // Two boards share every key.
     auto other = MakeBoard();
     EXPECT_EQ(std::memcmp(b->ZobristPiece, other->ZobristPiece, sizeof b->ZobristPiece), 0);
@@ -42,23 +56,13 @@ TEST(Position, ConstructorReseedsFromTheClockInSeconds) {
     const auto before = static_cast<std::uint32_t>(std::time(nullptr));
     auto b = MakeBoard();
     const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+    auto seeded = MakeBoard();
     bool matched = false;
-    for (std::uint32_t t = before; t <= after; ++t) matched = matched || Lcg(t).State == b->RandomState;
-    EXPECT_TRUE(matched);
-}
-
-TEST(Position, GeneratorSeedingAndDraws) {
-    auto b = MakeBoard();
-    for (std::uint32_t seed : {0u, 1u, 12345u, 0xffffffffu}) {
-        b->SeedRandom(seed);
-        EXPECT_EQ(b->RandomState, seed * 22695477u + 1u);
-        Lcg lcg(seed);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(b->NextRandom(), lcg.Next());
-        EXPECT_EQ(b->RandomKey(), lcg.Key());
+    for (std::uint32_t t = before; t <= after; ++t) {
+        seeded->SeedRandom(t);
+        matched = matched || seeded->RandomState == b->RandomState;
     }
-    b->SeedRandom(0);
-    // Seeding draws once (state 1); the next draw is (22695477 + 1) >> 16.
-    EXPECT_EQ(b->NextRandom(), 346u);
+    EXPECT_TRUE(matched);
 }
 
 TEST(Position, FieldsOutsideThePositionStartAtZero) {

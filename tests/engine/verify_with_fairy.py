@@ -5,9 +5,9 @@
     verify_with_fairy.py --divide DEPTH POSITION   per root move, differences listed
     verify_with_fairy.py --file FILE DEPTH         one position a line, totals
 
-fairy-stockfish (Debian package, /usr/games) reads the rules from
-/work/shared/fairy/variants.ini, or from FAIRY_VARIANTS when set. tarnvik-perft is taken
-from TARNVIK_PERFT, else from build*/tools/ beside this checkout.
+fairy-stockfish (Debian package, /usr/games) reads the rules from fairy-variants.ini
+beside this script, or from FAIRY_VARIANTS when set. tarnvik-perft is taken from
+TARNVIK_PERFT, else from build*/tools/ beside this checkout.
 """
 import glob
 import os
@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-VARIANTS = os.environ.get('FAIRY_VARIANTS', '/work/shared/fairy/variants.ini')
+VARIANTS = os.environ.get('FAIRY_VARIANTS', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fairy-variants.ini'))
 PROMOTED = {'G': '+P', 'M': '+N', 'C': '+B', 'S': '+R', 'g': '+p', 'm': '+n', 'c': '+b', 's': '+r'}
 
 

@@ -84,7 +84,7 @@ TEST_F(VsComputer, TakeBackWithTheComputerPlayingWhite) {
     AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 1);
     EXPECT_EQ(Engine().Side, Black);
-    EXPECT_EQ(form->GameRecord.Position(), 4);
+    EXPECT_EQ(form->GameRecord.Position(), 4u);
 
     // Three plies: the user's move and the computer's reply are taken back.
     Play("e6", "e5");
@@ -94,7 +94,7 @@ TEST_F(VsComputer, TakeBackWithTheComputerPlayingWhite) {
     EXPECT_EQ(Engine().UndoCount, 1);
     EXPECT_EQ(Engine().Side, Black);
     EXPECT_EQ(Engine().Kind[Sq("e6")], Pawn);
-    EXPECT_EQ(form->GameRecord.Position(), 4);
+    EXPECT_EQ(form->GameRecord.Position(), 4u);
 }
 
 TEST_F(VsComputer, TakeBackWithTheUserPlayingWhite) {
@@ -105,7 +105,7 @@ TEST_F(VsComputer, TakeBackWithTheUserPlayingWhite) {
     form->Button14Click();
     EXPECT_EQ(Engine().UndoCount, 0);
     EXPECT_EQ(Engine().Side, White);
-    EXPECT_EQ(form->GameRecord.Position(), 0);
+    EXPECT_EQ(form->GameRecord.Position(), 0u);
 }
 
 TEST_F(VsComputer, ResignAndDrawWaitForThePlayersTurn) {

@@ -59,12 +59,11 @@ TEST_F(Feedback, EachRefusedPressSaysWhy) {
         SCOPED_TRACE(c.name);
         form->Button2Click();
         SetUpPosition(c.position);
-        const std::uint32_t hash = Engine().Hash;
+        const Snapshot before(Engine(), Snapshot::WithRootMoves);
         if (c.pick >= 0) PickReserve(c.pick);
         for (const char* square : c.presses) Press(square);
         EXPECT_EQ(Refusal(), Fallback(c.reason));
-        EXPECT_EQ(Engine().UndoCount, 0);
-        EXPECT_EQ(Engine().Hash, hash);
+        EXPECT_EQ(Snapshot(Engine(), Snapshot::WithRootMoves), before);
     }
 
     // The next press takes the reason away.

@@ -13,15 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "BoardSnapshot.h"
 #include "Notation.h"
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
+#include "SquareNames.h"
 #include "UnitKS1.h"
 
 namespace tarnvik::test {
-
-// Engine square of a name such as "e4".
-constexpr int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
 class GameTest : public ::testing::Test {
 protected:
@@ -78,7 +77,11 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    QByteArray Record() const { return form->GameRecord.Data(); }
+    // The bytes of the game's record.
+    QByteArray Record() const {
+        const std::vector<std::uint8_t>& bytes = form->GameRecord.Bytes();
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
     QColor Pixel(int x, int y) const { return form->BoardBuffer.pixelColor(x, y); }
 
     // The built-in English text of a line after line 66 (the generated

@@ -113,7 +113,7 @@ TEST_F(RecordSave, AReplaysFolderThatCannotBeMadeIsReported) {
 
 TEST_F(RecordSave, AReplayedGameIsNeverOfferedForSaving) {
     form->Button2Click();
-    form->ReplayStream = std::make_unique<TkByteStream>();
+    form->ReplayStream = std::make_unique<TRecordStream>();
     form->EndInDraw();
     EXPECT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndAgreedDraw));

@@ -9,10 +9,12 @@
 #include <string>
 #include <thread>
 
+#include "BoardSnapshot.h"
 #include "Notation.h"
 #include "SearchWorker.h"
 
 using namespace tarnvik;
+using tarnvik::test::Snapshot;
 
 namespace {
 
@@ -54,9 +56,7 @@ void ExpectSameSearch(const TCBoard& a, const TCBoard& b) {
     EXPECT_EQ(std::memcmp(a.MoveList, b.MoveList, a.RootMoveCount() * sizeof(TMoveEntry)), 0)
         << "the root moves in the same order with the same scores";
     EXPECT_EQ(a.RandomState, b.RandomState);
-    EXPECT_EQ(a.Hash, b.Hash);
-    EXPECT_EQ(a.Ply, b.Ply);
-    EXPECT_EQ(a.UndoCount, b.UndoCount);
+    EXPECT_EQ(Snapshot(a), Snapshot(b));
 }
 
 // Waits until the search has finished an iteration of at least depth.
@@ -102,7 +102,7 @@ TEST(SearchWorker, GivesExactlyTheResultOfADirectCall) {
 TEST(SearchWorker, StopEndsTheSearchWithTheBoardAsItWas) {
     const char* position = SearchCases[1].position;
     auto board = Board(position, 32, 7);
-    const std::uint32_t hash = board->Hash;
+    const Snapshot before(*board, Snapshot::WithRootMoves);
     TSearchWorker worker;
     worker.Start(*board);
     AwaitDepth(worker, 2);
@@ -111,9 +111,7 @@ TEST(SearchWorker, StopEndsTheSearchWithTheBoardAsItWas) {
     worker.Wait();
 
     EXPECT_EQ(board->StopRequested, 1);
-    EXPECT_EQ(board->Hash, hash);
-    EXPECT_EQ(board->Ply, 0u);
-    EXPECT_EQ(board->UndoCount, 10);
+    EXPECT_EQ(Snapshot(*board, Snapshot::WithRootMoves), before);
     EXPECT_TRUE(board->BoardIsOk());
 
     // Every finished iteration is that of a search stopped at its depth.

@@ -269,7 +269,7 @@ TEST_F(TwoPlayers, TakeBackRemovesTwoPliesAndLaterMovesOverwriteTheRecord) {
     EXPECT_EQ(Engine().Side, Black);
     EXPECT_EQ(Engine().Kind[Sq("e6")], Pawn);
     EXPECT_EQ(Engine().Kind[Sq("d4")], Empty);
-    EXPECT_EQ(form->GameRecord.Position(), 4);
+    EXPECT_EQ(form->GameRecord.Position(), 4u);
     EXPECT_EQ(form->LastMoveTo, -1);
 
     Play("d6", "d5");
@@ -280,7 +280,7 @@ TEST_F(TwoPlayers, TakeBackRemovesTwoPliesAndLaterMovesOverwriteTheRecord) {
     form->Button14Click();
     form->Button14Click();
     EXPECT_EQ(Engine().UndoCount, 0);
-    EXPECT_EQ(form->GameRecord.Position(), 0);
+    EXPECT_EQ(form->GameRecord.Position(), 0u);
     EXPECT_EQ(Engine().Side, White);
     Play("a3", "a4");
     EXPECT_EQ(Record().left(4), Bytes({7, 2, 7, 3}));
@@ -290,17 +290,17 @@ TEST_F(TwoPlayers, TakeBackDuringAReplayMovesTheReplayStream) {
     Play("e3", "e4");
     Play("e6", "e5");
     Play("d3", "d4");
-    form->ReplayStream = std::make_unique<TkByteStream>();
-    form->ReplayStream->Write(Record().constData(), Record().size());
+    // A replay that has played the three moves.
+    form->ReplayStream = std::make_unique<TRecordStream>(form->GameRecord);
     form->Button14Click();
-    EXPECT_EQ(form->ReplayStream->Position(), 4);
-    EXPECT_EQ(form->GameRecord.Position(), 12);
+    EXPECT_EQ(form->ReplayStream->Position(), 4u);
+    EXPECT_EQ(form->GameRecord.Position(), 12u);
     EXPECT_EQ(Engine().UndoCount, 1);
 
     form->GameOver = true;
     form->Button14Click();
-    EXPECT_EQ(form->ReplayStream->Position(), 0);
-    EXPECT_EQ(form->GameRecord.Size(), 0);
+    EXPECT_EQ(form->ReplayStream->Position(), 0u);
+    EXPECT_EQ(form->GameRecord.Size(), 0u);
     EXPECT_EQ(Engine().UndoCount, 0);
     EXPECT_FALSE(form->GameOver);
 }
@@ -394,9 +394,7 @@ TEST_F(TwoPlayers, BackToTheMenuAsksOnlyWhenAGameWithMovesWouldBeLost) {
              form->BVzdatClick();
          }, false},
         {"a replay", [this] {
-             form->ReplayStream = std::make_unique<TkByteStream>();
-             form->ReplayStream->Write("\x03\x02\x03\x03", 4);
-             form->ReplayStream->Seek(0);
+             form->ReplayStream = std::make_unique<TRecordStream>(std::vector<std::uint8_t>{3, 2, 3, 3});
              form->BDTClick();
          }, false},
     };

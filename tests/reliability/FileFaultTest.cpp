@@ -1,19 +1,23 @@
 // The program's files under faults and hostile input, through the real window:
-// a full disk, symbolic links, named pipes and devices, files beyond their
-// size limits, markup in language lines, languages that fail to load, the
-// bytes of the seventh settings line, start-up errors, hostile bitmaps and
-// record names. Each row spoils something and does what a player does; then
-// every file that was there must be byte for byte as it was (apart from what
-// the row lets change), nothing new may appear outside the program folder,
-// the window must have answered within a few seconds, and the message must
-// name the file. The full-disk rows mount a small tmpfs and run only as root.
+// every start-up file spoiled the ways files get spoiled (missing, empty,
+// short, junk, numbers that are no numbers), a full disk, symbolic links,
+// named pipes and devices, files beyond their size limits, markup in language
+// lines, languages that fail to load, the bytes of the seventh settings line,
+// hostile bitmaps and record names. Each row spoils something and does what a
+// player does; then every file that was there must be byte for byte as it was
+// (apart from what the row lets change), nothing new may appear outside the
+// program folder, the window must have answered within a few seconds, and the
+// message must name the file. The full-disk rows mount a small tmpfs and run
+// only as root. Damaged game records have their own table in the replay tests.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 
 #include <dirent.h>
@@ -32,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,6 +216,21 @@ void FillTheDisk(const QString& path) {
     unlink(probe.c_str());
 }
 
+QByteArray Junk(int size, unsigned seed) {
+    std::mt19937 rng(seed);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+QByteArray Encoded(const QImage& image, const char* format = "BMP") {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 // A bitmap with the older 12-byte header, 24 bits a pixel.
 QByteArray CoreHeaderBitmap(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
@@ -337,6 +357,9 @@ struct Row {
     std::function<void(Trial&)> check = {};
     bool fullDisk = false;
     bool startIsTheAct = false;
+    // A text every message must hold as well (the line, the value), or that
+    // names the fault when the message names no file of the program.
+    QString says = {};
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -359,6 +382,105 @@ std::vector<Row> Rows() {
         row.startIsTheAct = true;
         add(std::move(row));
     };
+    // A spoiled start-up file: the start is refused with a message that names
+    // the file (when given) and says what is wrong, or, with neither, the
+    // window starts and a game can begin.
+    const auto startFile = [&](const char* name, std::function<void(Trial&)> prepare, QString names,
+                               QString says = {}) {
+        Row row{name, std::move(prepare), {}, start, std::move(names)};
+        row.says = std::move(says);
+        row.startIsTheAct = true;
+        if (row.names.isEmpty() && row.says.isEmpty())
+            row.check = [](Trial& r) {
+                ASSERT_TRUE(r.form);
+                r.form->show();
+                r.form->Button2Click();
+                r.form->Chess1Paint();
+                EXPECT_EQ(r.form->Engine->RootMoveCount(), 25);
+            };
+        add(std::move(row));
+    };
+    const auto settings = [](QStringList lines) {
+        return [lines](Trial& r) { r.folder->WriteSettings(lines); };
+    };
+    const auto bytes = [](QString file, QByteArray content) {
+        return [file, content](Trial& r) { r.Write(file, content); };
+    };
+    const auto remove = [](QString file) { return [file](Trial& r) { r.Remove(file); }; };
+
+    // --- Every start-up file spoiled.
+    const QString ini = QStringLiteral("prog/Tarnvik.ini");
+    startFile("SettingsMissing", remove(ini), ini);
+    startFile("SettingsEmpty", bytes(ini, ""), ini, "line 0 is missing");
+    startFile("SettingsOfFiveLines", settings({"-1", "-1", "0", "0", "0"}), ini, "line 5 is missing");
+    startFile("SettingsColourNotANumber", settings({"black", "-1", "0", "0", "0", "-1"}), ini, "line 0: 'black'");
+    startFile("SettingsColourWithABlank", settings({"-1", " -1", "0", "0", "0", "-1"}), ini, "line 1: ' -1'");
+    startFile("SettingsColourInHex", settings({"-1", "-1", "0", "0", "0", "0xFF"}), ini, "line 5: '0xFF'");
+    startFile("SettingsColourPast32Bits", settings({"4294967296", "-1", "0", "0", "0", "-1"}), ini,
+              "line 0: '4294967296'");
+    startFile("SettingsLanguageNotANumber", settings({"-1", "-1", "one", "0", "0", "-1"}), ini, "line 2: 'one'");
+    startFile("SettingsCarriedNumberNotANumber", settings({"-1", "-1", "0", "0", "1.5", "-1"}), ini,
+              "line 4: '1.5'");
+    startFile("SettingsCarriedNumberTooLarge", settings({"-1", "-1", "0", "0", "99999999999999999999", "-1"}), ini,
+              "line 4: '99999999999999999999'");
+    startFile("SettingsOfBinaryJunk", bytes(ini, Junk(4096, 1)), ini);
+    startFile("SettingsWithJunkInALine", bytes(ini, "-1\r\n-1\r\n\x01\xff\r\n0\r\n0\r\n-1\r\n"), ini, "line 2");
+    startFile("SettingsOfManyLines",
+              [](Trial& r) {
+                  QStringList lines{"-1", "-1", "0", "0", "0", "-1"};
+                  for (int i = 0; i < 10000; ++i) lines << "x";
+                  r.folder->WriteSettings(lines);
+              },
+              "");
+
+    const QString list = QStringLiteral("prog/Docs/index.dat");
+    startFile("LanguageListMissing", remove(list), list);
+    startFile("LanguageListOfEmptyLines", bytes(list, "\r\n\r\n"), "", "The language list names no file");
+    startFile("LanguageWithoutAFileField", bytes(list, "English\r\n"), "", "The language list names no file");
+    startFile("LanguageFileUpTheTree", bytes(list, "English~../Tarnvik.ini\r\n"), "",
+              "\"../Tarnvik.ini\" is refused");
+    startFile("LanguageFileAbsolute", bytes(list, "English~/etc/passwd\r\n"), "", "\"/etc/passwd\" is refused");
+    startFile("LanguageListOfBinaryJunk", bytes(list, Junk(2048, 2)), "", "Docs");
+
+    const QString english = QStringLiteral("prog/Docs/en.txt");
+    startFile("LanguageFileMissing", remove(english), english);
+    startFile("LanguageFileOf66Lines", [](Trial& r) { r.folder->WriteLanguage("en.txt", "EN", 66); }, english,
+              "line 66 is missing");
+    startFile("LanguageFileOfBinaryJunk", bytes(english, Junk(3000, 3)), english, "is missing");
+    startFile("LanguageFileOfJunkLines",
+              [](Trial& r) {
+                  QByteArray junk;
+                  for (int i = 0; i < 80; ++i)
+                      junk += Junk(40, 100 + i).replace('\r', 'r').replace('\n', 'n') + "\r\n";
+                  r.Write("prog/Docs/en.txt", junk);
+              },
+              "");
+
+    startFile("PiecePictureMissing", remove("prog/Pics/7.bmp"), "prog/Pics/7.bmp");
+    startFile("PiecePictureTruncated", bytes("prog/Pics/3.bmp", TestProgramFolder::PieceBitmap(3).left(70)),
+              "prog/Pics/3.bmp");
+    startFile("PiecePictureEmpty", bytes("prog/Pics/19.bmp", ""), "prog/Pics/19.bmp");
+    startFile("PiecePictureThatIsNoBitmap",
+              bytes("prog/Pics/4.bmp", Encoded(QImage(40, 40, QImage::Format_RGB32), "PNG")), "prog/Pics/4.bmp");
+    startFile("PiecePictureOfAnotherDepth",
+              [](Trial& r) {
+                  QImage image(40, 40, QImage::Format_Indexed8);
+                  image.setColorCount(2);
+                  image.setColor(0, qRgb(255, 0, 255));
+                  image.setColor(1, qRgb(10, 200, 10));
+                  image.fill(0);
+                  r.Write("prog/Pics/8.bmp", Encoded(image));
+              },
+              "");
+    startFile("BackgroundMissing", remove("prog/Pics/BackG.bmp"), "prog/Pics/BackG.bmp");
+    startFile("BackgroundOfBinaryJunk", bytes("prog/Pics/BackG.bmp", Junk(5000, 4)), "prog/Pics/BackG.bmp");
+    startFile("BackgroundOfOnePixel",
+              [](Trial& r) {
+                  QImage image(1, 1, QImage::Format_RGB888);
+                  image.fill(Qt::white);
+                  r.Write("prog/Pics/BackG.bmp", Encoded(image));
+              },
+              "");
 
     // --- A full disk: every save keeps the old file and tells the player.
     add({"FullDiskKeepsTheSettings", {}, [](Trial& r) { FillTheDisk(r.P("outside/filler")); }, Close,
@@ -586,7 +708,14 @@ TEST_P(FileFault, OldFilesStayNothingIsWrittenOutsideAndTheMessageNamesTheFile) 
     QElapsedTimer clock;
     clock.start();
     Watchdog watchdog(Std(r.root.path()), std::chrono::milliseconds(AnswerMs * 2));
+    // Temporary files would land beside the program folder, where they show.
+    const QByteArray systemTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", r.root.path().toLocal8Bit());
     row.act(r);
+    if (systemTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", systemTemp);
     const bool hung = watchdog.Stop();
     const qint64 elapsed = clock.elapsed();
     EXPECT_FALSE(hung) << "the window blocked";
@@ -609,12 +738,16 @@ TEST_P(FileFault, OldFilesStayNothingIsWrittenOutsideAndTheMessageNamesTheFile) 
         EXPECT_TRUE(before.count(path) || mayChange(path)) << "appeared: " << path;
 
     const QStringList errors = r.Errors();
-    if (row.names.isEmpty()) {
+    if (row.names.isEmpty() && row.says.isEmpty()) {
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     } else {
         EXPECT_FALSE(errors.isEmpty()) << "nothing was reported";
-        for (const QString& error : errors)
-            EXPECT_TRUE(error.contains('"' + r.P(row.names) + '"')) << error.toStdString();
+        for (const QString& error : errors) {
+            if (!row.names.isEmpty()) {
+                EXPECT_TRUE(error.contains('"' + r.P(row.names) + '"')) << error.toStdString();
+            }
+            EXPECT_TRUE(error.contains(row.says)) << error.toStdString();
+        }
     }
     if (row.check) row.check(r);
 }

@@ -1,48 +1,59 @@
-// The record format and the replay of records on the engine, without a window.
+// The record module without a window: coordinates, entries and their bytes,
+// the record stream as the game writes it, and record files.
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
-#include "GameRecordFormat.h"
-#include "ReplayCheck.h"
+#include "GameRecord.h"
+#include "RecordFile.h"
 
 using namespace tarnvik;
-using namespace tarnvik::test;
 
 namespace {
 
-using TOutcome = TRecordReplay::TOutcome;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+Bytes BytesOf(const TRecordEntry& entry) {
+    const TRecordEntryBytes bytes = EncodeRecordEntry(entry);
+    return Bytes(bytes.begin(), bytes.begin() + entry.Length);
 }
 
-Bytes ReadCorpus(const std::string& name) {
-    std::ifstream file(std::string(TARNVIK_REPLAY_CORPUS) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file) << name;
-    return Bytes(std::istreambuf_iterator<char>(file), {});
-}
+// A temporary folder, removed with what it holds.
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/tarnvik-records-XXXXXX";
+        if (mkdtemp(name)) path_ = name;
+    }
+    ~TempFolder() {
+        for (const std::string& file : files_) unlink(Path(file).c_str());
+        rmdir(path_.c_str());
+    }
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+    // Remembers a file to remove at the end.
+    std::string File(const std::string& name) {
+        files_.push_back(name);
+        return Path(name);
+    }
+    Bytes Read(const std::string& name) const {
+        std::ifstream file(Path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(file), {});
+    }
+    void Write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+    }
 
-// Black's queen walks d8-e7-e6 and takes the white pawn that came to e5, so
-// that White, to move, has a pawn in hand and no pawn on the e-file.
-const std::vector<std::string> PawnInHandForWhite = {
-    "e3e4", "e6e5", "e4e5", "d8e7", "a3a4", "e7e6", "b3b4", "e6e5",
-};
-// White's rook comes to e2 and the e-pawn leaves: e2-e4 is then a rook move.
-const std::vector<std::string> RookOnE2 = {
-    "g2e2", "a6a5", "e3e4", "a5a4", "e4e5", "h6h5",
-};
-
-class RecordReplay : public ::testing::Test {
-protected:
-    std::unique_ptr<TCBoard> board = std::make_unique<TCBoard>();
-
-    TRecordReplay Replay(const Bytes& record) { return ReplayRecord(*board, record.data(), record.size()); }
-    int Sq(const char* name) { return SquareNamed(name); }
+private:
+    std::string path_;
+    std::vector<std::string> files_;
 };
 
 }  // namespace
@@ -63,16 +74,38 @@ TEST(RecordCoordinates, EverySquareRoundTrips) {
         EXPECT_EQ(SquareOfRecord(c, r), -1) << c << "," << r;
 }
 
-TEST(RecordEntryBytes, WrittenAsTheGameFlowWritesThem) {
-    EXPECT_EQ(MoveEntry(52, 36), (TRecordEntryBytes{3, 1, 3, 3}));
-    EXPECT_EQ(DropEntry(44, Pawn), (TRecordEntryBytes{3, 2, 10, 1}));
-    EXPECT_EQ(DropEntry(0, Queen), (TRecordEntryBytes{7, 7, 10, 5}));
+TEST(RecordEntryBytes, EveryKindOfEntryAsTheGameWritesIt) {
+    EXPECT_EQ(BytesOf(TRecordEntry::Move(52, 36)), (Bytes{3, 1, 3, 3}));
+    EXPECT_EQ(BytesOf(TRecordEntry::Drop(44, Pawn)), (Bytes{3, 2, 10, 1}));
+    EXPECT_EQ(BytesOf(TRecordEntry::Drop(0, Queen)), (Bytes{7, 7, 10, 5}));
+    EXPECT_EQ(BytesOf(TRecordEntry::Draw()), Bytes{98});
+    EXPECT_EQ(BytesOf(TRecordEntry::Resignation()), Bytes{99});
     // A drop's kind is read from the board after the drop.
     auto board = std::make_unique<TCBoard>();
     board->Colour[20] = Black;
     board->Kind[20] = Rook;
-    EXPECT_EQ(EntryOfMadeMove(*board, 20, 20), DropEntry(20, Rook));
-    EXPECT_EQ(EntryOfMadeMove(*board, 20, 12), MoveEntry(20, 12));
+    EXPECT_EQ(BytesOf(EntryOfMadeMove(*board, 20, 20)), BytesOf(TRecordEntry::Drop(20, Rook)));
+    EXPECT_EQ(BytesOf(EntryOfMadeMove(*board, 20, 12)), BytesOf(TRecordEntry::Move(20, 12)));
+}
+
+TEST(RecordEntryBytes, EveryMoveAndDropReadsBackAsWritten) {
+    std::vector<TRecordEntry> entries;
+    for (int from = 0; from < 64; ++from) {
+        for (int to = 0; to < 64; ++to)
+            if (to != from) entries.push_back(TRecordEntry::Move(from, to));
+        for (int kind = Pawn; kind <= Queen; ++kind) entries.push_back(TRecordEntry::Drop(from, kind));
+    }
+    entries.push_back(TRecordEntry::Draw());
+    entries.push_back(TRecordEntry::Resignation());
+    for (const TRecordEntry& entry : entries) {
+        const TRecordEntryBytes bytes = EncodeRecordEntry(entry);
+        const TRecordEntry read = DecodeRecordEntry(bytes.data(), static_cast<std::size_t>(entry.Length));
+        ASSERT_EQ(read.Kind, entry.Kind);
+        ASSERT_EQ(read.Length, entry.Length);
+        ASSERT_EQ(read.From, entry.From);
+        ASSERT_EQ(read.To, entry.To);
+        ASSERT_EQ(read.Piece, entry.Piece);
+    }
 }
 
 TEST(RecordEntryDecoding, EveryKindOfEntry) {
@@ -127,115 +160,74 @@ TEST(RecordEntryDecoding, EveryKindOfEntry) {
     }
 }
 
-TEST_F(RecordReplay, PawnDropEntryOnE3) {
-    const Bytes record = Concat(RecordOf(PawnInHandForWhite), {3, 2, 10, 1});
-    ASSERT_EQ(board->Reserve[White][Pawn], 0);
-    const TRecordReplay r = Replay(record);
-    EXPECT_EQ(r.Outcome, TOutcome::Incomplete);
-    EXPECT_EQ(r.Plies, 9);
-    EXPECT_EQ(board->Colour[44], White);
-    EXPECT_EQ(board->Kind[44], Pawn);
-    EXPECT_EQ(board->Reserve[White][Pawn], 0);
-    EXPECT_EQ(board->UndoStack[8].Move.From, 44);
-    EXPECT_EQ(board->UndoStack[8].Move.To, 44);
+TEST(RecordStream, ATakeBackOverwritesAndKeepsTheBytesBeyond) {
+    TRecordStream record;
+    record.Write(TRecordEntry::Move(52, 36));
+    record.Write(TRecordEntry::Move(12, 28));
+    record.Write(TRecordEntry::Drop(44, Knight));
+    EXPECT_EQ(record.Position(), 12u);
+    EXPECT_EQ(record.Size(), 12u);
+    // Two plies back: the next entry overwrites the second one, the third stays.
+    record.StepBack(2);
+    EXPECT_EQ(record.Position(), 4u);
+    record.Write(TRecordEntry::Resignation());
+    EXPECT_EQ(record.Position(), 5u);
+    EXPECT_EQ(record.Bytes(), (Bytes{3, 1, 3, 3, 99, 6, 3, 4, 3, 2, 10, 2}));
+    // Never before the first byte.
+    record.StepBack(5);
+    EXPECT_EQ(record.Position(), 0u);
+    record.Clear();
+    EXPECT_EQ(record.Size(), 0u);
+    EXPECT_EQ(record.Position(), 0u);
 }
 
-TEST_F(RecordReplay, RookMoveEntryE2E4) {
-    const TRecordReplay r = Replay(Concat(RecordOf(RookOnE2), {3, 1, 3, 3}));
-    EXPECT_EQ(r.Plies, 7);
-    EXPECT_EQ(board->Colour[Sq("e4")], White);
-    EXPECT_EQ(board->Kind[Sq("e4")], Rook);
-    EXPECT_EQ(board->Colour[Sq("e2")], Empty);
-    // In the start position e2 is empty: the same entry is refused there.
-    EXPECT_EQ(Replay({3, 1, 3, 3}).Outcome, TOutcome::BadEntry);
-    EXPECT_EQ(board->UndoCount, 0);
+TEST(RecordStream, ReadsEntryAfterEntryToTheEnd) {
+    TRecordStream record(Bytes{3, 1, 3, 3, 98, 3, 2, 10});
+    EXPECT_EQ(record.Read().Kind, TRecordEntryKind::Move);
+    EXPECT_EQ(record.Read().Kind, TRecordEntryKind::Draw);
+    EXPECT_EQ(record.Position(), 5u);
+    // Three bytes of a four-byte entry, then nothing.
+    const TRecordEntry cut = record.Read();
+    EXPECT_EQ(cut.Kind, TRecordEntryKind::Incomplete);
+    EXPECT_EQ(cut.Length, 3);
+    EXPECT_EQ(record.Position(), 8u);
+    EXPECT_EQ(record.Read().Length, 0);
+    EXPECT_EQ(record.Position(), 8u);
+    record.Rewind();
+    EXPECT_EQ(record.Read().To, 36);
 }
 
-TEST_F(RecordReplay, CorpusGamesEndAsRecorded) {
-    struct Case {
-        const char* file;
-        TOutcome outcome;
-        TGameEnd end;
-        int plies;
-        TPieceColour sideToMove;
-        std::size_t bytesRead;
-    };
-    const Case cases[] = {
-        {"mated.gam", TOutcome::GameEnded, TGameEnd::Checkmate, 45, Black, 180},
-        // Eight bytes left over by a take-back follow the resignation.
-        {"resigned.gam", TOutcome::Resignation, TGameEnd::None, 35, Black, 141},
-        {"drawn.gam", TOutcome::AgreedDraw, TGameEnd::None, 40, White, 161},
-        {"repetition.gam", TOutcome::GameEnded, TGameEnd::Repetition, 12, White, 48},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const Bytes record = ReadCorpus(c.file);
-        const TRecordReplay r = Replay(record);
-        EXPECT_EQ(r.Outcome, c.outcome);
-        EXPECT_EQ(r.GameEnd, c.end);
-        EXPECT_EQ(r.Plies, c.plies);
-        EXPECT_EQ(r.SideToMove, c.sideToMove);
-        EXPECT_EQ(r.BytesRead, c.bytesRead);
-        EXPECT_EQ(CheckRecordReplay(*board, record.data(), record.size()), "");
-    }
-    // The real games carry drops and promotions.
-    const Bytes mated = ReadCorpus("mated.gam");
-    Replay(mated);
-    int drops = 0, promotions = 0;
-    for (int i = 0; i < board->UndoCount; ++i) {
-        drops += board->UndoStack[i].Move.From == board->UndoStack[i].Move.To;
-        promotions += board->UndoStack[i].Move.Piece == PromotionStep;
-    }
-    EXPECT_GT(drops, 0);
-    EXPECT_GT(promotions, 0);
+TEST(RecordFile, WrittenAndReadBackByteForByte) {
+    TempFolder folder;
+    TRecordStream record;
+    record.Write(TRecordEntry::Move(52, 36));
+    record.Write(TRecordEntry::Move(12, 28));
+    record.StepBack(1);
+    record.Write(TRecordEntry::Draw());
+    // Every byte is written, also those after the position.
+    ASSERT_FALSE(WriteRecordFile(folder.File("game.gam"), record));
+    EXPECT_EQ(folder.Read("game.gam"), (Bytes{3, 1, 3, 3, 98, 6, 3, 4}));
+
+    TRecordStream read(Bytes{1, 2, 3});
+    ASSERT_FALSE(ReadRecordFile(folder.Path("game.gam"), read));
+    EXPECT_EQ(read.Bytes(), record.Bytes());
+    EXPECT_EQ(read.Position(), 0u);
 }
 
-TEST_F(RecordReplay, BytesAfterTheEndAreNeverRead) {
-    const Bytes mated = ReadCorpus("mated.gam");
-    const Bytes resigned = RecordOf({"e3e4", "e6e5", "resign"});
-    const Bytes tails[] = {{0}, {99}, {98}, {3, 1, 3, 3}, {255, 255, 255, 255, 255}, {10, 10}};
-    for (const Bytes& record : {mated, resigned}) {
-        const TRecordReplay plain = Replay(record);
-        const std::uint32_t hash = board->Hash;
-        for (const Bytes& tail : tails) {
-            const TRecordReplay r = Replay(Concat(record, tail));
-            EXPECT_EQ(r.Outcome, plain.Outcome);
-            EXPECT_EQ(r.Plies, plain.Plies);
-            EXPECT_EQ(r.BytesRead, plain.BytesRead);
-            EXPECT_EQ(board->Hash, hash);
-        }
-    }
-    // White, to move after two plies, resigned.
-    EXPECT_EQ(Replay(resigned).SideToMove, White);
-}
-
-TEST_F(RecordReplay, BadRecordsStopWhereTheyGoWrong) {
-    const Bytes two = RecordOf({"e3e4", "e6e5"});
-    struct Case {
-        const char* what;
-        Bytes record;
-        TOutcome outcome;
-        int plies;
-    };
-    const Case cases[] = {
-        {"empty", {}, TOutcome::Incomplete, 0},
-        {"ends before the game ends", two, TOutcome::Incomplete, 2},
-        {"truncated entry", Concat(two, {3, 1, 3}), TOutcome::Incomplete, 2},
-        {"bad coordinates", Concat(two, {8, 0, 3, 3}), TOutcome::BadEntry, 2},
-        {"bad third byte 9", Concat(two, {3, 1, 9, 3}), TOutcome::BadEntry, 2},
-        {"bad third byte 11", Concat(two, {3, 2, 11, 1}), TOutcome::BadEntry, 2},
-        {"illegal move", Concat(two, RecordOf({"e4e6"})), TOutcome::BadEntry, 2},
-        {"Black moving first", RecordOf({"e6e5"}), TOutcome::BadEntry, 0},
-        {"drop of a piece not in hand", Concat(two, RecordOf({"N@e3"})), TOutcome::BadEntry, 2},
-        {"pawn drop the engine refuses", Concat(RecordOf(PawnInHandForWhite), RecordOf({"P@a8"})),
-         TOutcome::BadEntry, 8},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TRecordReplay r = Replay(c.record);
-        EXPECT_EQ(r.Outcome, c.outcome);
-        EXPECT_EQ(r.Plies, c.plies);
-        EXPECT_EQ(board->UndoCount, c.plies);
-        EXPECT_TRUE(board->BoardIsOk());
-    }
+TEST(RecordFile, FaultsLeaveTheRecordAndTheOldFileAlone) {
+    TempFolder folder;
+    TRecordStream kept(Bytes{3, 1, 3, 3});
+    EXPECT_EQ(ReadRecordFile(folder.Path("none.gam"), kept).Kind, TFileFault::TKind::Missing);
+    // One byte over the limit: refused before anything is read.
+    const std::string huge = folder.File("huge.gam");
+    folder.Write("huge.gam", {});
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(MaxRecordBytes + 1)), 0);
+    EXPECT_EQ(ReadRecordFile(huge, kept).Kind, TFileFault::TKind::TooLarge);
+    EXPECT_EQ(kept.Bytes(), (Bytes{3, 1, 3, 3}));
+    // Never written through a link.
+    folder.Write("target.gam", {99});
+    const std::string link = folder.File("link.gam");
+    ASSERT_EQ(symlink(folder.Path("target.gam").c_str(), link.c_str()), 0);
+    EXPECT_EQ(WriteRecordFile(link, kept).Kind, TFileFault::TKind::Link);
+    EXPECT_EQ(folder.Read("target.gam"), Bytes{99});
 }

@@ -2,6 +2,8 @@
 // for arbitrary bytes runs in every build, not only under libFuzzer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -63,4 +65,24 @@ TEST(RecordFuzzLoop, DamagedGames) {
                                    << ::testing::PrintToString(record);
         }
     }
+}
+
+// The real records the fuzzer starts from pass its checks, and between them
+// they hold drops and promotions.
+TEST(RecordFuzzLoop, CorpusRecords) {
+    auto board = std::make_unique<TCBoard>();
+    int drops = 0, promotions = 0;
+    for (const char* name : {"mated.gam", "resigned.gam", "drawn.gam", "repetition.gam"}) {
+        std::ifstream file(std::string(TARNVIK_REPLAY_CORPUS) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        const Bytes record{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_EQ(CheckRecordReplay(*board, record.data(), record.size()), "") << name;
+        ReplayRecord(*board, record.data(), record.size());
+        for (int i = 0; i < board->UndoCount; ++i) {
+            drops += board->UndoStack[i].Move.From == board->UndoStack[i].Move.To;
+            promotions += board->UndoStack[i].Move.Piece == PromotionStep;
+        }
+    }
+    EXPECT_GT(drops, 0);
+    EXPECT_GT(promotions, 0);
 }

@@ -1,7 +1,9 @@
 #include "ReplayCheck.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "BoardSnapshot.h"
+#include "SquareNames.h"
 
 namespace tarnvik::test {
 
@@ -20,27 +22,6 @@ const char* OutcomeName(TOutcome outcome) {
     return "?";
 }
 
-// What the board shows: squares, reserves, side to move and hash.
-struct TBoardPicture {
-    TPieceColour Colour[64];
-    TPieceKind Kind[64];
-    std::uint8_t Reserve[2][6];
-    TPieceColour Side;
-    std::uint32_t Hash;
-
-    explicit TBoardPicture(const TCBoard& board) : Side(board.Side), Hash(board.Hash) {
-        std::memcpy(Colour, board.Colour, sizeof Colour);
-        std::memcpy(Kind, board.Kind, sizeof Kind);
-        std::memcpy(Reserve, board.Reserve, sizeof Reserve);
-    }
-    bool operator==(const TBoardPicture& other) const {
-        return std::memcmp(Colour, other.Colour, sizeof Colour) == 0 &&
-               std::memcmp(Kind, other.Kind, sizeof Kind) == 0 &&
-               std::memcmp(Reserve, other.Reserve, sizeof Reserve) == 0 && Side == other.Side &&
-               Hash == other.Hash;
-    }
-};
-
 bool SameReplay(const TRecordReplay& a, const TRecordReplay& b) {
     return a.Outcome == b.Outcome && a.GameEnd == b.GameEnd && a.Plies == b.Plies &&
            a.BytesRead == b.BytesRead && a.SideToMove == b.SideToMove;
@@ -48,35 +29,28 @@ bool SameReplay(const TRecordReplay& a, const TRecordReplay& b) {
 
 }  // namespace
 
-int SquareNamed(const std::string& name) { return (7 - (name.at(1) - '1')) * 8 + (name.at(0) - 'a'); }
-
 std::vector<std::uint8_t> RecordOf(const std::vector<std::string>& moves) {
-    std::vector<std::uint8_t> record;
+    TRecordStream record;
     for (const std::string& move : moves) {
-        if (move == "draw" || move == "resign") {
-            record.push_back(move == "draw" ? RecordDrawByte : RecordResignationByte);
-            continue;
-        }
-        TRecordEntryBytes entry;
-        if (move.at(1) == '@') {
-            const auto kind = static_cast<TPieceKind>(std::string("PNBRQ").find(move.at(0)));
-            entry = DropEntry(SquareNamed(move.substr(2, 2)), kind);
-        } else {
-            entry = MoveEntry(SquareNamed(move.substr(0, 2)), SquareNamed(move.substr(2, 2)));
-        }
-        record.insert(record.end(), entry.begin(), entry.end());
+        if (move == "draw")
+            record.Write(TRecordEntry::Draw());
+        else if (move == "resign")
+            record.Write(TRecordEntry::Resignation());
+        else if (move.at(1) == '@')
+            record.Write(TRecordEntry::Drop(Sq(move.substr(2, 2)), static_cast<int>(std::string("PNBRQ").find(move.at(0)))));
+        else
+            record.Write(TRecordEntry::Move(Sq(move.substr(0, 2)), Sq(move.substr(2, 2))));
     }
-    return record;
+    return record.Bytes();
 }
 
 std::vector<std::uint8_t> RecordOfUndoStack(const TCBoard& board) {
-    std::vector<std::uint8_t> record;
+    TRecordStream record;
     for (int i = 0; i < board.UndoCount && i < MaxUndo; ++i) {
         const TMove m = board.UndoStack[i].Move;
-        const TRecordEntryBytes entry = m.From == m.To ? DropEntry(m.To, m.Piece) : MoveEntry(m.From, m.To);
-        record.insert(record.end(), entry.begin(), entry.end());
+        record.Write(m.From == m.To ? TRecordEntry::Drop(m.To, m.Piece) : TRecordEntry::Move(m.From, m.To));
     }
-    return record;
+    return record.Bytes();
 }
 
 std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::size_t size) {
@@ -103,7 +77,8 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
             break;
         case TOutcome::Resignation:
         case TOutcome::AgreedDraw:
-            if (rest != 1 || data[made.size()] != (replay.Outcome == TOutcome::Resignation ? 99 : 98))
+            if (rest != 1 || data[made.size()] != (replay.Outcome == TOutcome::Resignation ? RecordResignationByte
+                                                                                           : RecordDrawByte))
                 return fail("end entry misread");
             break;
         case TOutcome::BadEntry:
@@ -111,7 +86,7 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
             break;
         case TOutcome::Incomplete:
             if (replay.BytesRead != size || rest >= RecordEntryBytes ||
-                (rest > 0 && (data[made.size()] == 98 || data[made.size()] == 99)))
+                (rest > 0 && (data[made.size()] == RecordDrawByte || data[made.size()] == RecordResignationByte)))
                 return fail("incomplete record misread");
             break;
     }
@@ -119,11 +94,11 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
         return fail("game end reported without the game ending");
 
     // Nothing after the end is read: the record cut there replays alike.
-    const TBoardPicture final(board);
+    const Snapshot final(board);
     if (replay.Outcome != TOutcome::Incomplete && replay.BytesRead < size) {
         const std::vector<std::uint8_t> cut(data, data + replay.BytesRead);
         const TRecordReplay again = ReplayRecord(board, cut.data(), cut.size());
-        if (!SameReplay(replay, again) || !(TBoardPicture(board) == final))
+        if (!SameReplay(replay, again) || !(Snapshot(board) == final))
             return fail("the bytes after the end changed the replay");
     }
 
@@ -131,16 +106,16 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
     for (int i = 0; i < replay.Plies; ++i)
         if (!board.TakeBackMove()) return fail("a take-back was refused");
     if (board.TakeBackMove()) return fail("a take-back beyond the start");
-    const TBoardPicture start(board);
+    const Snapshot start(board);
     board.NewGame();
-    if (!(start == TBoardPicture(board)) || !board.BoardIsOk())
+    if (!(start == Snapshot(board)) || !board.BoardIsOk())
         return fail("taking everything back does not give the start position");
     return {};
 }
 
 std::vector<std::uint8_t> RandomGameRecord(TCBoard& board, std::mt19937& random, int maxPlies) {
     board.NewGame();
-    std::vector<std::uint8_t> record;
+    TRecordStream record;
     std::vector<TMove> legal, lively;
     for (int ply = 0; ply < maxPlies; ++ply) {
         legal.clear();
@@ -168,11 +143,10 @@ std::vector<std::uint8_t> RandomGameRecord(TCBoard& board, std::mt19937& random,
         const std::vector<TMove>& pool = !lively.empty() && random() % 3 != 0 ? lively : legal;
         const TMove m = mate.From != NoSquare ? mate : pool[random() % pool.size()];
         board.PlayUserMove(m.From, m.To, m.From == m.To ? m.Piece : AnyPiece);
-        const TRecordEntryBytes entry = EntryOfMadeMove(board, m.From, m.To);
-        record.insert(record.end(), entry.begin(), entry.end());
+        record.Write(EntryOfMadeMove(board, m.From, m.To));
         if (GameEndAfterMove(board) != TGameEnd::None) break;
     }
-    return record;
+    return record.Bytes();
 }
 
 }  // namespace tarnvik::test

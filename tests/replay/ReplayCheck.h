@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecordFormat.h"
+#include "GameRecord.h"
 
 namespace tarnvik::test {
 
@@ -25,8 +25,6 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
 // drops are preferred, so that reserves fill and promotions happen.
 std::vector<std::uint8_t> RandomGameRecord(TCBoard& board, std::mt19937& random, int maxPlies);
 
-// Square index of a name such as "e4".
-int SquareNamed(const std::string& name);
 // Record bytes written the way the game flow writes them, from moves in
 // coordinate form: "e3e4" (board move), "P@e3" (drop of P, N, B, R or Q),
 // "draw" (98) and "resign" (99).

@@ -9,10 +9,14 @@
 
 #include <algorithm>
 
-#include "GameRecordFormat.h"
+#include "BoardSnapshot.h"
+#include "FileMessages.h"
+#include "GameRecord.h"
 #include "ProgramFolder.h"
+#include "RecordFile.h"
 #include "ReplayCheck.h"
 #include "ScriptedDialogs.h"
+#include "SquareNames.h"
 #include "UnitKS1.h"
 
 using namespace tarnvik;
@@ -51,16 +55,6 @@ const std::vector<std::string> PawnInHandForWhite = {
 };
 const std::vector<std::string> RookOnE2 = {"g2e2", "a6a5", "e3e4", "a5a4", "e4e5", "h6h5"};
 
-// What the board screen shows of the game.
-struct Scene {
-    std::uint32_t Hash;
-    std::uint8_t Reserve[2][6];
-    int UndoCount;
-    bool operator==(const Scene& o) const {
-        return Hash == o.Hash && UndoCount == o.UndoCount && std::equal(&Reserve[0][0], &Reserve[0][0] + 12, &o.Reserve[0][0]);
-    }
-};
-
 class Replay : public ::testing::Test {
 protected:
     TestProgramFolder folder{TestProgramFolder::Source::Generated};
@@ -90,11 +84,8 @@ protected:
     void Press(int times = 1) {
         for (int i = 0; i < times; ++i) f.BDTClick();
     }
-    Scene Now() const {
-        Scene s{f.Engine->Hash, {}, f.Engine->UndoCount};
-        std::copy(&f.Engine->Reserve[0][0], &f.Engine->Reserve[0][0] + 12, &s.Reserve[0][0]);
-        return s;
-    }
+    // The position on the board, with the moves of the side to move.
+    Snapshot Now() const { return Snapshot(*f.Engine, Snapshot::WithRootMoves); }
     bool InMenu() const { return f.PMenu->isVisibleTo(&f) && !f.ReplayStream; }
     bool Replaying() const { return !f.PMenu->isVisibleTo(&f) && f.ReplayStream && f.BDT->isVisibleTo(&f); }
 };
@@ -143,8 +134,8 @@ TEST_F(Replay, OpeningShowsTheStartPositionAndTheReplayControls) {
     WriteRecord("game1", RecordOf({"e3e4"}));
     Open("game1");
     ASSERT_TRUE(Replaying());
-    EXPECT_EQ(f.ReplayStream->Position(), 0);
-    EXPECT_EQ(f.ReplayStream->Size(), 4);
+    EXPECT_EQ(f.ReplayStream->Position(), 0u);
+    EXPECT_EQ(f.ReplayStream->Size(), 4u);
     EXPECT_EQ(f.Engine->UndoCount, 0);
     EXPECT_FALSE(f.PB->isEnabled());
     EXPECT_FALSE(f.GameOver);
@@ -181,13 +172,14 @@ TEST_F(Replay, ResignedGameShowsTheWinnerThenStartsAgain) {
     EXPECT_FALSE(f.Button14->isVisibleTo(&f));
     EXPECT_TRUE(dialogs.Queries.empty());
     // The copy of the replayed entries is the record up to its end.
-    EXPECT_EQ(f.GameRecord.Data(), ToQt(ReadCorpus("resigned.gam")).left(141));
+    const Bytes resigned = ReadCorpus("resigned.gam");
+    EXPECT_EQ(f.GameRecord.Bytes(), Bytes(resigned.begin(), resigned.begin() + 141));
 
     Press();
     EXPECT_FALSE(f.GameOver);
     EXPECT_EQ(f.Engine->UndoCount, 0);
-    EXPECT_EQ(f.ReplayStream->Position(), 0);
-    EXPECT_EQ(f.GameRecord.Size(), 0);
+    EXPECT_EQ(f.ReplayStream->Position(), 0u);
+    EXPECT_EQ(f.GameRecord.Size(), 0u);
     EXPECT_FALSE(f.Button14->isVisibleTo(&f));
     // The second run plays the same game again.
     Press(36);
@@ -221,7 +213,7 @@ TEST_F(Replay, EndsAsRecordedWhateverFollowsTheEnd) {
             Press();
             EXPECT_EQ(dialogs.AllMessages(), c.message);
             EXPECT_TRUE(f.GameOver);
-            const Scene end = Now();
+            const Snapshot end = Now();
             Press();
             EXPECT_TRUE(Replaying());
             EXPECT_EQ(f.Engine->UndoCount, 0);
@@ -245,7 +237,7 @@ TEST_F(Replay, PawnDropEntryEntersAsADropOnE3) {
     EXPECT_EQ(f.Engine->Reserve[White][Pawn], 0);
     EXPECT_EQ(f.LastMoveFrom, 44);
     EXPECT_EQ(f.LastMoveTo, 44);
-    EXPECT_EQ(f.GameRecord.Data(), ToQt(record));
+    EXPECT_EQ(f.GameRecord.Bytes(), record);
     // The record ends before the game: the next press returns to the menu.
     Press();
     EXPECT_TRUE(InMenu());
@@ -281,7 +273,7 @@ TEST_F(Replay, NextMoveDuringAnAnimationPlaysAtOnceAndRestartsIt) {
     EXPECT_EQ(f.Engine->UndoCount, 2);
     EXPECT_TRUE(f.Anim->Enabled());
     EXPECT_EQ(f.Anim->Tag, dialogs.Now);
-    EXPECT_EQ(f.LastMoveTo, SquareNamed("e5"));
+    EXPECT_EQ(f.LastMoveTo, Sq("e5"));
     // Once the slide is over, the replay waits for the next press.
     dialogs.Advance(1001);
     f.AnimTimer();
@@ -293,10 +285,10 @@ TEST_F(Replay, TakeBackThenTwoPressesBringBackTheSamePosition) {
     WriteRecord("mated", ReadCorpus("mated.gam"));
     Open("mated");
     Press(20);
-    const Scene before = Now();
+    const Snapshot before = Now();
     f.Button14Click();
     EXPECT_EQ(f.Engine->UndoCount, 18);
-    EXPECT_EQ(f.ReplayStream->Position(), 72);
+    EXPECT_EQ(f.ReplayStream->Position(), 72u);
     Press(2);
     EXPECT_EQ(Now(), before);
     // With fewer than two half-moves played the replay starts again.
@@ -307,7 +299,7 @@ TEST_F(Replay, TakeBackThenTwoPressesBringBackTheSamePosition) {
     Press();
     f.Button14Click();
     EXPECT_EQ(f.Engine->UndoCount, 0);
-    EXPECT_EQ(f.ReplayStream->Position(), 0);
+    EXPECT_EQ(f.ReplayStream->Position(), 0u);
     // ... and still reaches the recorded end.
     Press(45);
     EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Mate);
@@ -359,7 +351,7 @@ TEST_F(Replay, GameFlowRecordsReplayToTheSameEnd) {
     EXPECT_EQ(f.Engine->UndoCount, 41);
     dialogs.InputAnswers.push_back(QStringLiteral("flow"));
     f.BVzdatClick();
-    const Scene end = Now();
+    const Snapshot end = Now();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     const QString message = dialogs.Messages[0].Text;
     // Black, to move after 41 plies, resigned.
@@ -399,8 +391,11 @@ TEST_F(Replay, BadRecordsReturnToTheMenuWithoutAMessage) {
         {"third byte 11", Concat(two, {3, 2, 11, 1}), 2},
         {"third byte 255", Concat(two, {3, 2, 255, 1}), 2},
         {"drop kind 11", Concat(two, {3, 2, 10, 11}), 2},
+        {"move onto its own origin", Concat(two, {3, 2, 3, 2}), 2},
         {"illegal move", Concat(two, RecordOf({"e4e6"})), 2},
+        {"Black moving first", RecordOf({"e6e5"}), 0},
         {"drop not in hand", Concat(two, RecordOf({"Q@e3"})), 2},
+        {"pawn drop on the last rank", Concat(RecordOf(PawnInHandForWhite), RecordOf({"P@a8"})), 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,7 +407,7 @@ TEST_F(Replay, BadRecordsReturnToTheMenuWithoutAMessage) {
         Press();
         EXPECT_TRUE(InMenu());
         EXPECT_EQ(f.SelectedSquare, -1);
-        EXPECT_EQ(f.GameRecord.Size(), 0);
+        EXPECT_EQ(f.GameRecord.Size(), 0u);
         EXPECT_TRUE(f.Button2->isVisibleTo(&f));
         EXPECT_TRUE(f.PB->isEnabled());
         // A press that reaches a released replay does nothing.
@@ -428,7 +423,7 @@ TEST_F(Replay, FilesThatCannotBeOpenedShowTheErrorAndTheMenuStays) {
     // A sparse file just over the cap: refused before anything is read.
     {
         QFile huge(folder.FilePath("Replays/huge.gam"));
-        ASSERT_TRUE(huge.resize(MaxRecordBytes + 1));
+        ASSERT_TRUE(huge.resize(static_cast<qint64>(MaxRecordBytes) + 1));
     }
     f.Button4Click();
     folder.Remove("Replays/gone.gam");
@@ -455,9 +450,10 @@ TEST_F(Replay, FilesThatCannotBeOpenedShowTheErrorAndTheMenuStays) {
         EXPECT_TRUE(f.LBGames->isVisibleTo(&f));
         EXPECT_FALSE(f.ReplayStream);
     }
-    // The system's own text names why the file could not be read.
+    // The system's own text says why the file could not be read.
     f.LBGames->setCurrentItem(f.LBGames->findItems("gone", Qt::MatchExactly).front());
     dialogs.Messages.clear();
     emit f.LBGames->MouseUp(Qt::LeftButton, 1, 1);
-    EXPECT_TRUE(dialogs.AllMessages().contains("No such file")) << dialogs.AllMessages().toStdString();
+    EXPECT_NE(ReasonGiven(dialogs.AllMessages(), folder.FilePath("Replays/gone.gam")), "")
+        << dialogs.AllMessages().toStdString();
 }

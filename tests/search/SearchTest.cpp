@@ -9,11 +9,13 @@
 #include <tuple>
 #include <vector>
 
+#include "BoardSnapshot.h"
 #include "GameEnd.h"
 #include "Notation.h"
 #include "Tchs.h"
 
 using namespace tarnvik;
+using tarnvik::test::Snapshot;
 
 namespace {
 
@@ -55,27 +57,7 @@ std::vector<MoveKey> RootMoves(const TCBoard& board) {
 }
 
 // Everything a search must leave as it found it, the set of root moves included.
-struct Snapshot {
-    std::vector<std::uint8_t> colour, kind, reserve;
-    int side, xside, quietPlies, ply, undoCount;
-    std::uint32_t hash;
-    std::vector<MoveKey> root;  // sorted
-
-    explicit Snapshot(const TCBoard& b)
-        : colour(b.Colour, b.Colour + 64),
-          kind(b.Kind, b.Kind + 64),
-          reserve(&b.Reserve[0][0], &b.Reserve[0][0] + 12),
-          side(b.Side),
-          xside(b.XSide),
-          quietPlies(b.QuietPlies),
-          ply(static_cast<int>(b.Ply)),
-          undoCount(b.UndoCount),
-          hash(b.Hash),
-          root(RootMoves(b)) {
-        std::sort(root.begin(), root.end());
-    }
-    bool operator==(const Snapshot&) const = default;
-};
+Snapshot SearchSnapshot(const TCBoard& b) { return Snapshot(b, Snapshot::WithRootMoves); }
 
 bool IsRootMove(const TCBoard& board, const TMove& m) {
     const auto moves = RootMoves(board);
@@ -160,9 +142,9 @@ TEST(Search, NodeWithoutLegalMove) {
     };
     for (const auto& c : cases) {
         auto board = Board(c.position, 1, 1);
-        const Snapshot before(*board);
+        const Snapshot before = SearchSnapshot(*board);
         EXPECT_EQ(board->SearchNode(-10000, 10000, 1), c.score) << c.position;
-        EXPECT_EQ(Snapshot(*board), before) << c.position;
+        EXPECT_EQ(SearchSnapshot(*board), before) << c.position;
     }
 }
 
@@ -185,11 +167,11 @@ TEST(Search, OpeningRepliesForBlacksFirstMove) {
             board->SeedRandom(seed);
             const int r = static_cast<int>(board->NextRandom() % 7);
             board->SeedRandom(seed);
-            const Snapshot before(*board);
+            const Snapshot before = SearchSnapshot(*board);
             board->FindBestMove();
             EXPECT_EQ(Key(board->PrincipalVariation[0][0]), replies[r]) << "seed " << seed;
             EXPECT_EQ(board->NodeCount, 0);
-            EXPECT_EQ(Snapshot(*board), before);
+            EXPECT_EQ(SearchSnapshot(*board), before);
             seen[r] = true;
         }
     }
@@ -238,11 +220,11 @@ TEST(Search, NoGeneratedMove) {
     for (const char* position : positions) {
         auto board = Board(position, 9, 6);
         ASSERT_EQ(board->FirstMove[1], 0u) << position;
-        const Snapshot before(*board);
+        const Snapshot before = SearchSnapshot(*board);
         board->FindBestMove();
         EXPECT_EQ(board->PrincipalVariation[0][0].From, NoSquare) << position;
         EXPECT_EQ(board->NodeCount, 0) << position;
-        EXPECT_EQ(Snapshot(*board), before) << position;
+        EXPECT_EQ(SearchSnapshot(*board), before) << position;
     }
 }
 
@@ -251,12 +233,12 @@ TEST(Search, NoGeneratedMove) {
 TEST(Search, ZeroBudgetStopsAtTheFirstClockReading) {
     auto board = Board(StartPosition, 11, 10);
     board->TimeBudgetMs = 0;
-    const Snapshot before(*board);
+    const Snapshot before = SearchSnapshot(*board);
     board->FindBestMove();
     EXPECT_EQ(board->NodeCount, 1024);
     EXPECT_TRUE(board->StopRequested);
     EXPECT_TRUE(IsRootMove(*board, board->PrincipalVariation[0][0]));
-    EXPECT_EQ(Snapshot(*board), before);
+    EXPECT_EQ(SearchSnapshot(*board), before);
 }
 
 // History counters stop at 2^30 instead of overflowing, so that a counter plus
@@ -295,12 +277,12 @@ TEST(Search, BudgetHoldsAcrossTheClockWrap) {
         board->TimeBudgetMs = 5;
         board->ClockHook = FakeClock;
         FakeNow = start;
-        const Snapshot before(*board);
+        const Snapshot before = SearchSnapshot(*board);
         board->FindBestMove();
         EXPECT_EQ(board->NodeCount, 5 * 1024) << "clock at " << start;
         EXPECT_EQ(board->StartMs, start);
         EXPECT_EQ(board->StopMs, start + 5u);
-        EXPECT_EQ(Snapshot(*board), before);
+        EXPECT_EQ(SearchSnapshot(*board), before);
     }
 }
 
@@ -378,11 +360,11 @@ TEST(Search, CutOffAtAnyNodeRestoresThePosition) {
         for (const int limit : limits) {
             if (limit > total) continue;
             Reset(*board, c.position, seed, c.depth);
-            const Snapshot before(*board);
+            const Snapshot before = SearchSnapshot(*board);
             const MoveKey randomChoice = Key(RandomFirstChoice(*board, seed));
             board->NodeLimit = limit;
             board->FindBestMove();
-            ASSERT_EQ(Snapshot(*board), before) << "limit " << limit;
+            ASSERT_EQ(SearchSnapshot(*board), before) << "limit " << limit;
             ASSERT_EQ(board->NodeCount, limit);
             const MoveKey move = Key(board->PrincipalVariation[0][0]);
             ASSERT_TRUE(IsRootMove(*board, board->PrincipalVariation[0][0])) << "limit " << limit;

@@ -2,15 +2,13 @@
 // unless a platform is chosen) around GoogleTest.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "Application.h"
+#include <QApplication>
 
 int main(int argc, char** argv) {
     // Test discovery runs the binary at build time without the test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    tarnvik::TkApplication app(argc, argv);
-    tarnvik::TkApplication::setApplicationName(QStringLiteral("Tarnvik"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnvik"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,9 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Application.h"
 #include "Controls.h"
-#include "TkError.h"
 #include "Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "SpinEdit.h"
@@ -128,22 +126,6 @@ TEST(Controls, ButtonCaptionShrinksToFitAndGrowsBack) {
     button.setText("Short");
     button.FitCaption();
     EXPECT_EQ(button.font().pixelSize(), 14);
-}
-
-TEST(Application, AnErrorInsideAnEventIsReportedAndTheProgramGoesOn) {
-    auto* app = qobject_cast<TkApplication*>(QCoreApplication::instance());
-    ASSERT_TRUE(app);
-    QStringList reported;
-    auto previous = TkApplication::ErrorReporter;
-    TkApplication::ErrorReporter = [&](const QString& message) { reported.append(message); };
-    bool after = false;
-    QTimer::singleShot(0, [] { throw TkError::FileAccess("/x/Docs/gone.txt"); });
-    QTimer::singleShot(0, [&] { after = true; });
-    QTest::qWait(20);
-    TkApplication::ErrorReporter = previous;
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains("gone.txt"));
-    EXPECT_TRUE(after);
 }
 
 TEST(Dialogs, BoxesShowTheirTextsAsPlainText) {

@@ -20,10 +20,12 @@
 #include <unistd.h>
 
 #include "FileAccess.h"
+#include "FileMessages.h"
 #include "TextLines.h"
 #include "TkError.h"
 
 using namespace tarnvik;
+using tarnvik::test::ReasonGiven;
 
 namespace {
 
@@ -96,7 +98,8 @@ TEST(FileAccess, ReadsOnlyRegularFilesWithinTheLimitAndNeverBlocks) {
         qint64 limit;
         QString why;
     } refused[] = {
-        {"missing", 10, "No such file"},
+        // The system's reason, in whatever language it speaks.
+        {"missing", 10, ""},
         {"text.txt", 9, "too large (10 bytes; the limit for this kind of file is 9 bytes)"},
         {"huge", 1 << 20, "too large (3221225472 bytes; the limit for this kind of file is 1048576 bytes)"},
         {"pipe", 10, "a named pipe, not a regular file"},
@@ -110,7 +113,11 @@ TEST(FileAccess, ReadsOnlyRegularFilesWithinTheLimitAndNeverBlocks) {
         const QString message = ErrorOf([&] { ReadFileBytes(box.Path(c.name), c.limit); });
         EXPECT_LT(clock.elapsed(), 2000);
         EXPECT_TRUE(message.contains('"' + box.Path(c.name) + '"')) << message.toStdString();
-        EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
+        if (c.why.isEmpty()) {
+            EXPECT_NE(ReasonGiven(message, box.Path(c.name)), "") << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
+        }
     }
     // A text file refuses in the same way and keeps its lines.
     TTextLines lines({"kept"});

@@ -62,18 +62,20 @@ protected:
     // Every shown control of parent lies inside it, and no two of them overlap.
     void ExpectLaidOut(QWidget* parent, const QWidget* backdrop = nullptr) {
         const QList<QWidget*> shown = ShownControls(parent, backdrop);
-        for (QWidget* w : shown)
+        for (QWidget* w : shown) {
             EXPECT_TRUE(parent->rect().contains(w->geometry()))
                 << Name(w) << " leaves " << Name(parent) << ": " << w->x() << "," << w->y() << " "
                 << w->width() << "x" << w->height() << " in " << parent->width() << "x" << parent->height();
+        }
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j) {
                 const QWidget* a = shown[i];
                 const QWidget* b = shown[j];
                 // The dark swatch is drawn over a corner of the light one.
                 const bool swatches = (a == form->Shape1 && b == form->Shape2) || (a == form->Shape2 && b == form->Shape1);
-                if (!swatches)
+                if (!swatches) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry())) << Name(a) << " covers " << Name(b);
+                }
             }
     }
     void ExpectCentred(const QWidget* w) {

@@ -71,8 +71,8 @@ TEST_F(Menu, ReturnFromTheBoardRestoresTheMenu) {
     f.Label14->show();
     f.CSpinEdit2->show();
     f.PB->setEnabled(false);
-    f.ReplayStream = std::make_unique<TkByteStream>();
-    f.GameRecord.Write("\x03\x01\x03\x03", 4);
+    f.ReplayStream = std::make_unique<TRecordStream>();
+    f.GameRecord.Write(TRecordEntry::Move(52, 36));
     f.SelectedSquare = 5;
     f.LastMoveTo = 6;
     f.Anim->start();
@@ -88,7 +88,7 @@ TEST_F(Menu, ReturnFromTheBoardRestoresTheMenu) {
         EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(f.PB->isEnabled());
     EXPECT_FALSE(f.ReplayStream);
-    EXPECT_EQ(f.GameRecord.Size(), 0);
+    EXPECT_EQ(f.GameRecord.Size(), 0u);
     EXPECT_EQ(f.SelectedSquare, -1);
     EXPECT_EQ(f.LastMoveTo, -1);
     EXPECT_FALSE(f.Anim->Enabled());

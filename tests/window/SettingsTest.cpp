@@ -124,12 +124,13 @@ TEST_F(Settings, AnUnwritableSettingsFileStillLetsTheWindowClose) {
     // A folder where the file was: it can be neither read nor replaced.
     folder.Remove("Tarnvik.ini");
     ASSERT_TRUE(QDir(folder.Path()).mkdir("Tarnvik.ini"));
-    f.GameRecord.WriteByte(1);
+    f.GameRecord.Write(TRecordEntry::Resignation());
     EXPECT_TRUE(f.close());
     ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Caption, TForm1::ErrorCaption);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("Tarnvik.ini"));
     // Everything was released all the same.
-    EXPECT_EQ(f.GameRecord.Size(), 0);
+    EXPECT_EQ(f.GameRecord.Size(), 0u);
     EXPECT_EQ(f.UiTexts.Count(), 0);
     EXPECT_TRUE(f.PiecePictures[0].IsEmpty());
     EXPECT_TRUE(f.BoardBackground.IsEmpty());
@@ -137,7 +138,7 @@ TEST_F(Settings, AnUnwritableSettingsFileStillLetsTheWindowClose) {
 
 TEST_F(Settings, CloseReleasesTheReplayAndRunsOnce) {
     TForm1& f = Open();
-    f.ReplayStream = std::make_unique<TkByteStream>();
+    f.ReplayStream = std::make_unique<TRecordStream>();
     f.LastMoveTo = 12;
     f.close();
     EXPECT_FALSE(f.ReplayStream);

@@ -1,9 +1,12 @@
+// The window's start: what the constructor builds, the entry point's message
+// loop and its errors, and errors inside events. Every spoiled start-up file
+// has its row in tests/reliability/FileFaultTest.cpp.
 #include <QApplication>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 
-#include "TkError.h"
 #include "WindowFixture.h"
 
 using namespace tarnvik;
@@ -18,7 +21,7 @@ TEST_F(Startup, BuildsTheWholeWindowState) {
     EXPECT_EQ(f.Engine->MaxDepth, 5);
     EXPECT_EQ(f.SelectedSquare, -1);
     EXPECT_EQ(f.LastMoveTo, -1);
-    EXPECT_EQ(f.GameRecord.Size(), 0);
+    EXPECT_EQ(f.GameRecord.Size(), 0u);
     EXPECT_FALSE(f.ReplayStream);
 
     EXPECT_EQ(f.LanguageList.Count(), 2);
@@ -65,44 +68,6 @@ TEST_F(Startup, TheMenuLiesAboveTheBoard) {
     EXPECT_GT(layers.indexOf(f.PMenu), layers.indexOf(f.Panel1));  // later sibling = on top
 }
 
-TEST_F(Startup, EveryFailureNamesItsCauseAndNoWindowIsMade) {
-    struct Case {
-        const char* what;
-        std::function<void(TestProgramFolder&)> spoil;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"no settings file", [](auto& d) { d.Remove("Tarnvik.ini"); }, "Tarnvik.ini"},
-        {"five settings lines", [](auto& d) { d.WriteSettings({"-1", "-1", "0", "0", "0"}); }, "line 5"},
-        {"line 0 not a number", [](auto& d) { d.WriteSettings({"black", "-1", "0", "0", "0", "-1"}); }, "'black'"},
-        {"line 1 with a blank", [](auto& d) { d.WriteSettings({"-1", " -1", "0", "0", "0", "-1"}); }, "' -1'"},
-        {"line 5 in hex", [](auto& d) { d.WriteSettings({"-1", "-1", "0", "0", "0", "0xFF"}); }, "'0xFF'"},
-        {"line 2 not a number", [](auto& d) { d.WriteSettings({"-1", "-1", "one", "0", "0", "-1"}); }, "'one'"},
-        {"line 4 not a number", [](auto& d) { d.WriteSettings({"-1", "-1", "0", "0", "1.5", "-1"}); }, "'1.5'"},
-        {"line 2 too large", [](auto& d) { d.WriteSettings({"-1", "-1", "2", "0", "0", "-1"}); }, "names no language"},
-        {"line 2 negative", [](auto& d) { d.WriteSettings({"-1", "-1", "-1", "0", "0", "-1"}); }, "names no language"},
-        {"no language list", [](auto& d) { d.Remove("Docs/index.dat"); }, "index.dat"},
-        {"no piece picture 12", [](auto& d) { d.Remove("Pics/12.bmp"); }, "12.bmp"},
-        {"broken piece picture 0", [](auto& d) { d.WriteBytes("Pics/0.bmp", "junk"); }, "0.bmp"},
-        {"no background", [](auto& d) { d.Remove("Pics/BackG.bmp"); }, "BackG.bmp"},
-        {"no language file", [](auto& d) { d.Remove("Docs/en.txt"); }, "en.txt"},
-        {"short language file", [](auto& d) { d.WriteLanguage("en.txt", "EN", 66); }, "line 66"},
-    };
-    for (const Case& c : cases) {
-        TestProgramFolder broken(TestProgramFolder::Source::Generated);
-        c.spoil(broken);
-        ScriptedDialogs quiet;
-        try {
-            MakeForm(broken, quiet);
-            ADD_FAILURE() << c.what << ": the window was built";
-        } catch (const TkError& error) {
-            EXPECT_TRUE(error.Message().contains(c.expected))
-                << c.what << ": " << error.Message().toStdString();
-        }
-        EXPECT_TRUE(quiet.Messages.empty()) << c.what;  // the entry point shows it, not the window
-    }
-}
-
 TEST_F(Startup, StartsWithTheStagedDataWhenItIsThere) {
     TestProgramFolder staged;
     if (!staged.UsesStagedData()) GTEST_SKIP() << "data not staged";
@@ -133,6 +98,29 @@ TEST_F(Startup, AFailedStartShowsTheMessageAndReturnsZero) {
     folder.Remove("Pics/12.bmp");
     EXPECT_EQ(TForm1::Run(folder.Path(), &dialogs), 0);  // no message loop is entered
     ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Caption, TForm1::ErrorCaption);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("12.bmp"));
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TForm1*>(w));
+}
+
+TEST_F(Startup, AnErrorInsideAnEventIsShownInABoxAndTheProgramGoesOn) {
+    folder.WriteBytes("Replays/gone.gam", "\x03\x01\x03\x03");
+    TForm1& f = Open();
+    f.show();
+    // A record removed after the list was shown cannot be opened.
+    f.Button4->click();
+    ASSERT_EQ(f.LBGames->count(), 1);
+    folder.Remove("Replays/gone.gam");
+    dialogs.Messages.clear();
+    QTest::mouseClick(f.LBGames->viewport(), Qt::LeftButton, {},
+                      f.LBGames->visualItemRect(f.LBGames->item(0)).center());
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Caption, TForm1::ErrorCaption);
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("gone.gam")) << dialogs.Messages[0].Text.toStdString();
+    EXPECT_FALSE(f.ReplayStream);
+    // The next event runs as usual.
+    f.BNavrat->click();
+    f.Button2->click();
+    EXPECT_TRUE(f.PMenu->isHidden());
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
