@@ -1,12 +1,24 @@
 // Making, taking back and entering moves.
+#include <cassert>
+
+#include "EvalTerms.h"
 #include "Tchs.h"
 
 namespace tarnvik {
 
 namespace {
 
+using eval::ThePieceTerms;
+
 // The value a board move adds to the moving kind: Piece when it is 1..9.
 inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ? m.Piece : 0; }
+
+// What a piece of each kind is worth in hand once captured (a king never is).
+constexpr int HandValueOf(int kind) {
+    return UnpromotedKind(static_cast<TPieceKind>(kind)) <= Queen ? eval::ReserveValue[UnpromotedKind(static_cast<TPieceKind>(kind))] : 0;
+}
+constexpr int HandValue[10] = {HandValueOf(0), HandValueOf(1), HandValueOf(2), HandValueOf(3), HandValueOf(4),
+                               HandValueOf(5), HandValueOf(6), HandValueOf(7), HandValueOf(8), HandValueOf(9)};
 
 }  // namespace
 
@@ -15,7 +27,8 @@ inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ?
 // when the move does not fit the board at all (a square outside 0..63, a drop
 // of a kind not in hand or onto a piece, a board move of no piece of Side).
 // The hash is updated with the keys of the changed squares, which gives the
-// same value as ComputeHash over the new board.
+// same value as ComputeHash over the new board; the caches and the
+// evaluation's running terms are updated the same way.
 bool TCBoard::DoMove(TMove m) {
     if (UndoCount < 0 || UndoCount >= MaxUndo) return false;
     const int f = m.From;
@@ -31,55 +44,78 @@ bool TCBoard::DoMove(TMove m) {
         if (Colour[f] != s || Colour[t] == s || Kind[f] + promotion > PromotedRook) return false;
     }
 
-    // Step 1: the record of what the move destroys.
+    // The record of what the move destroys, and the evaluation terms as they stand.
     TUndoRecord& r = UndoStack[UndoCount];
     r.Move = m;
     r.Captured = drop ? Empty : Kind[t];
     r.QuietPlies = QuietPlies;
     r.Hash = Hash;
+    EvalSumsStack[UndoCount] = EvalSums;
 
+    const std::uint64_t toBit = std::uint64_t{1} << t;
     std::uint32_t hash = Hash ^ ZobristSide;
     if (drop) {
-        // Steps 3-5 for a drop.
+        // The piece leaves the hand for the empty square.
+        const TPieceKind kind = m.Piece;
         ++Ply;
         ++UndoCount;
         ++QuietPlies;
-        Kind[t] = m.Piece;
+        Kind[t] = kind;
         Colour[t] = s;
-        Pieces[s] |= std::uint64_t{1} << t;
-        --Reserve[s][m.Piece];
-        hash ^= ZobristPiece[s][m.Piece][t];
+        Pieces[s] |= toBit;
+        KindSquares[s][kind] |= toBit;
+        --Reserve[s][kind];
+        EvalSums.Static[s] += ThePieceTerms.Static[s][kind][t] - HandValue[kind];
+        EvalSums.PieceMaterial[s] += ThePieceTerms.PieceMaterial[kind];
+        EvalSums.PawnMaterial[s] += ThePieceTerms.PawnMaterial[kind];
+        hash ^= ZobristPiece[s][kind][t];
     } else {
-        // Step 2: a capture goes into the reserve by its unpromoted kind.
+        // A capture goes into the captor's hand by its unpromoted kind.
         const TPieceKind captured = Kind[t];
         const TPieceKind mover = Kind[f];
         if (captured != Empty) {
-            Pieces[s ^ 1] &= ~(std::uint64_t{1} << t);
+            const TPieceColour x = s ^ 1;
+            Pieces[x] &= ~toBit;
             ++Reserve[s][UnpromotedKind(captured)];
-            if (captured <= PromotedRook) hash ^= ZobristPiece[s ^ 1][captured][t];
+            if (captured <= PromotedRook) {
+                hash ^= ZobristPiece[x][captured][t];
+                KindSquares[x][captured] &= ~toBit;
+                EvalSums.Static[x] -= ThePieceTerms.Static[x][captured][t];
+                EvalSums.PieceMaterial[x] -= ThePieceTerms.PieceMaterial[captured];
+                EvalSums.PawnMaterial[x] -= ThePieceTerms.PawnMaterial[captured];
+                EvalSums.Static[s] += HandValue[captured];
+            }
         }
-        // Steps 3-5 for a board move.
+        // The piece moves, promoted when the move says so.
         ++Ply;
         ++UndoCount;
         QuietPlies = (mover == Pawn && captured != Empty) ? 0 : QuietPlies + 1;
         const TPieceKind arriving = static_cast<TPieceKind>(mover + promotion);
+        const std::uint64_t fromBit = std::uint64_t{1} << f;
         Colour[t] = s;
         Kind[t] = arriving;
         Colour[f] = Empty;
         Kind[f] = Empty;
-        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << f)) | (std::uint64_t{1} << t);
+        Pieces[s] = (Pieces[s] & ~fromBit) | toBit;
+        KindSquares[s][mover] &= ~fromBit;
+        KindSquares[s][arriving] |= toBit;
+        EvalSums.Static[s] += ThePieceTerms.Static[s][arriving][t] - ThePieceTerms.Static[s][mover][f];
+        if (promotion != 0) {
+            EvalSums.PieceMaterial[s] += ThePieceTerms.PieceMaterial[arriving] - ThePieceTerms.PieceMaterial[mover];
+            EvalSums.PawnMaterial[s] += ThePieceTerms.PawnMaterial[arriving] - ThePieceTerms.PawnMaterial[mover];
+        }
         hash ^= ZobristPiece[s][mover][f] ^ ZobristPiece[s][arriving][t];
         if (arriving == King) KingSquare[s] = static_cast<TSquare>(t);
     }
-    // Step 6.
     Side = XSide;
     XSide = s;
-    // Steps 7-8.
+    // Refused when it leaves the mover's king attacked.
     if (IsInCheck(s)) {
         UndoMove();
         return false;
     }
     Hash = hash;
+    assert(BoardIsOk());
     return true;
 }
 
@@ -87,39 +123,50 @@ bool TCBoard::DoMove(TMove m) {
 // nothing when there is no record.
 void TCBoard::UndoMove() {
     if (UndoCount <= 0) return;
-    // Step 1.
     Side = XSide;
     XSide = Side ^ 1;
     const TPieceColour s = Side;
-    // Step 2.
     --Ply;
     --UndoCount;
     const TUndoRecord& r = UndoStack[UndoCount];
     const int f = r.Move.From;
     const int t = r.Move.To;
-    // Step 3.
     QuietPlies = r.QuietPlies;
     Hash = r.Hash;
-    // Step 4.
+    EvalSums = EvalSumsStack[UndoCount];
+
+    const std::uint64_t toBit = std::uint64_t{1} << t;
     if (f == t) {
-        ++Reserve[s][Kind[t]];
+        // The dropped piece goes back into the hand.
+        const TPieceKind kind = Kind[t];
+        ++Reserve[s][kind];
         Colour[t] = Empty;
         Kind[t] = Empty;
-        Pieces[s] &= ~(std::uint64_t{1} << t);
+        Pieces[s] &= ~toBit;
+        KindSquares[s][kind] &= ~toBit;
     } else {
-        const TPieceKind mover = static_cast<TPieceKind>(Kind[t] - PromotionOf(r.Move));
+        // The piece moves back unpromoted, and a captured piece leaves the hand
+        // for the board as it was.
+        const TPieceKind arriving = Kind[t];
+        const TPieceKind mover = static_cast<TPieceKind>(arriving - PromotionOf(r.Move));
+        const std::uint64_t fromBit = std::uint64_t{1} << f;
         Colour[f] = s;
         Kind[f] = mover;
-        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << t)) | (std::uint64_t{1} << f);
+        Pieces[s] = (Pieces[s] & ~toBit) | fromBit;
+        KindSquares[s][arriving] &= ~toBit;
+        KindSquares[s][mover] |= fromBit;
         if (mover == King) KingSquare[s] = static_cast<TSquare>(f);
-        if (r.Captured == Empty) {
+        const TPieceKind captured = r.Captured;
+        if (captured == Empty) {
             Colour[t] = Empty;
             Kind[t] = Empty;
         } else {
-            Colour[t] = XSide;
-            Pieces[XSide] |= std::uint64_t{1} << t;
-            Kind[t] = r.Captured;
-            --Reserve[s][UnpromotedKind(r.Captured)];
+            const TPieceColour x = XSide;
+            Colour[t] = x;
+            Pieces[x] |= toBit;
+            Kind[t] = captured;
+            if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
+            --Reserve[s][UnpromotedKind(captured)];
         }
     }
 }

@@ -66,14 +66,91 @@ void TCBoard::AddMove(int from, int to) {
     FirstMove[Ply + 1] = next;
 }
 
+namespace {
+
+// The nearest square of a non-empty set on a ray in direction d.
+inline int NearestOnRay(int d, std::uint64_t squares) {
+    return tables::DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
+}
+
+// The directions a kind slides in, or null.
+inline const int* SlideDirections(TPieceKind kind) {
+    if (tables::SlidesDiagonally(kind)) return tables::BishopDirections;
+    if (tables::SlidesOrthogonally(kind)) return tables::RookDirections;
+    return nullptr;
+}
+
+// Appends the board move from -> to of a piece of kind mover with its score;
+// `promotes` holds the targets on which the move promotes. The target holds
+// no piece of Side.
+inline void AppendPieceMove(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover,
+                            std::uint64_t promotes) {
+    if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
+    TMoveEntry& e = b.MoveList[next++];
+    e.Move.From = static_cast<TSquare>(from);
+    e.Move.To = static_cast<TSquare>(to);
+    if ((promotes >> to) & 1u) {
+        e.Move.Piece = PromotionStep;
+        e.Score = PromotionScore;
+        return;
+    }
+    e.Move.Piece = 0;
+    e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
+}
+
+// The targets on which a move of a piece of the kind from the square promotes.
+inline std::uint64_t PromotingTargets(TPieceColour side, TPieceKind kind, int from) {
+    if (kind > Rook) return 0;
+    return TheTables.InZone[side][from] ? ~std::uint64_t{0} : TheTables.ZoneMask[side];
+}
+
+}  // namespace
+
 // Fills the slice of ply Ply: for each square in order, the drops onto it when
 // it is empty, then the moves of Side's piece on it in the order of its rule.
-// With capturesOnly, only board moves onto XSide's pieces.
+// With capturesOnly, only board moves onto XSide's pieces. Squares are visited
+// through the Pieces sets, so that squares with nothing to add cost nothing.
 void TCBoard::GenerateMoves(bool capturesOnly) {
     if (Ply >= static_cast<std::uint32_t>(MaxPly - 1)) return;
-    const TPieceColour side = Side;
-    const TPieceColour xside = XSide;
     std::uint32_t next = FirstMove[Ply];
+    const TPieceColour side = Side;
+    if (side > Black) {
+        FirstMove[Ply + 1] = next;
+        return;
+    }
+    const TPieceColour xside = side ^ 1;
+    const std::uint64_t own = Pieces[side];
+    const std::uint64_t enemy = Pieces[xside];
+    const std::uint64_t occupied = own | enemy;
+
+    if (capturesOnly) {
+        for (std::uint64_t rest = own; rest != 0; rest &= rest - 1) {
+            const int sq = std::countr_zero(rest);
+            const TPieceKind kind = Kind[sq];
+            if (kind > PromotedRook) continue;
+            const std::uint64_t promotes = PromotingTargets(side, kind, sq);
+            if (TheTables.StepMask[side][kind][sq] & enemy) {
+                const int steps = TheTables.StepCount[side][kind][sq];
+                const std::uint8_t* step = TheTables.Steps[side][kind][sq];
+                for (int i = 0; i < steps; ++i) {
+                    const int to = step[i];
+                    if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
+                }
+            }
+            const int* directions = SlideDirections(kind);
+            if (directions == nullptr) continue;
+            // Along each direction only the nearest piece can be taken.
+            for (int k = 0; k < 4; ++k) {
+                const int d = directions[k];
+                const std::uint64_t blockers = TheTables.RayMask[sq][d] & occupied;
+                if (blockers == 0) continue;
+                const int to = NearestOnRay(d, blockers);
+                if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
+            }
+        }
+        FirstMove[Ply + 1] = next;
+        return;
+    }
 
     // The kinds other than the pawn in hand, in kind order, and the squares a
     // pawn may be dropped on: not the side's last rank, not a file that holds
@@ -81,58 +158,51 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
     const std::uint8_t* hand = Reserve[side];
     int dropKinds[4];
     int dropKindCount = 0;
+    for (int j = Knight; j <= Queen; ++j)
+        if (hand[j] != 0) dropKinds[dropKindCount++] = j;
     std::uint64_t pawnSquares = 0;
-    if (!capturesOnly) {
-        for (int j = Knight; j <= Queen; ++j)
-            if (hand[j] != 0) dropKinds[dropKindCount++] = j;
-        if (hand[Pawn] != 0) {
-            pawnSquares = side == White ? ~LastRank[White] : ~LastRank[Black];
-            for (std::uint64_t own = Pieces[side]; own != 0; own &= own - 1) {
-                const int sq = std::countr_zero(own);
-                if (Kind[sq] == Pawn) pawnSquares &= ~(FileA << ColumnOf(sq));
-            }
+    if (hand[Pawn] != 0) {
+        pawnSquares = ~LastRank[side];
+        for (std::uint64_t pawns = own; pawns != 0; pawns &= pawns - 1) {
+            const int sq = std::countr_zero(pawns);
+            if (Kind[sq] == Pawn) pawnSquares &= ~(FileA << ColumnOf(sq));
         }
     }
     const bool anyDrop = dropKindCount != 0 || pawnSquares != 0;
 
-    for (int sq = 0; sq < 64; ++sq) {
-        const TPieceColour colour = Colour[sq];
-        if (colour == xside) continue;
-        if (colour != side) {
-            if (!anyDrop) continue;
+    // Own pieces, and the empty squares too when something may be dropped.
+    const std::uint64_t visit = anyDrop ? ~enemy : own;
+    for (std::uint64_t rest = visit; rest != 0; rest &= rest - 1) {
+        const int sq = std::countr_zero(rest);
+        if (((own >> sq) & 1u) == 0) {
             if ((pawnSquares >> sq) & 1u) AppendDrop(*this, next, sq, Pawn);
             for (int i = 0; i < dropKindCount; ++i) AppendDrop(*this, next, sq, dropKinds[i]);
             continue;
         }
         const TPieceKind kind = Kind[sq];
         if (kind > PromotedRook) continue;
+        const std::uint64_t promotes = PromotingTargets(side, kind, sq);
         const int steps = TheTables.StepCount[side][kind][sq];
         const std::uint8_t* step = TheTables.Steps[side][kind][sq];
         for (int i = 0; i < steps; ++i) {
             const int to = step[i];
-            if (capturesOnly && Colour[to] != xside) continue;
-            AppendBoardMove(*this, next, sq, to);
+            if (((own >> to) & 1u) == 0) AppendPieceMove(*this, next, sq, to, kind, promotes);
         }
-        const int* directions;
-        if (tables::SlidesDiagonally(kind))
-            directions = tables::BishopDirections;
-        else if (tables::SlidesOrthogonally(kind))
-            directions = tables::RookDirections;
-        else
-            continue;
+        const int* directions = SlideDirections(kind);
+        if (directions == nullptr) continue;
+        // Each empty square up to the nearest piece, and that piece when it is
+        // the opponent's.
         for (int k = 0; k < 4; ++k) {
             const int d = directions[k];
             const int length = TheTables.RayLength[sq][d];
             const std::uint8_t* ray = TheTables.Ray[sq][d];
             for (int i = 0; i < length; ++i) {
                 const int to = ray[i];
-                const TPieceColour target = Colour[to];
-                if (target == side) break;
-                if (target == xside) {
-                    AppendBoardMove(*this, next, sq, to);
+                if ((occupied >> to) & 1u) {
+                    if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
                     break;
                 }
-                if (!capturesOnly) AppendBoardMove(*this, next, sq, to);
+                AppendPieceMove(*this, next, sq, to, kind, promotes);
             }
         }
     }

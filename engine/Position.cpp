@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "EvalTerms.h"
 #include "Tchs.h"
 
 namespace tarnvik {
@@ -32,6 +33,33 @@ constexpr TPieceKind StartKinds[64] = {
     E, 2, E, E, E, E, 3, E,
     E, 1, 4, 5, 4, 2, 1, E,
 };
+
+// The evaluation's running terms of a board, computed square by square.
+void ComputeEvalTerms(const TCBoard& b, std::uint64_t (&kindSquares)[2][10], TCBoard::TEvalSums& sums) {
+    using eval::ThePieceTerms;
+    std::memset(kindSquares, 0, sizeof kindSquares);
+    sums = TCBoard::TEvalSums{};
+    for (int square = 0; square < 64; ++square) {
+        const TPieceColour colour = b.Colour[square];
+        const TPieceKind kind = b.Kind[square];
+        if (colour > Black || kind > PromotedRook) continue;
+        kindSquares[colour][kind] |= std::uint64_t{1} << square;
+        sums.Static[colour] += ThePieceTerms.Static[colour][kind][square];
+        sums.PieceMaterial[colour] += ThePieceTerms.PieceMaterial[kind];
+        sums.PawnMaterial[colour] += ThePieceTerms.PawnMaterial[kind];
+    }
+    for (int colour = White; colour <= Black; ++colour)
+        for (int kind = Pawn; kind <= Queen; ++kind)
+            sums.Static[colour] += b.Reserve[colour][kind] * eval::ReserveValue[kind];
+}
+
+bool SameSums(const TCBoard::TEvalSums& a, const TCBoard::TEvalSums& b) {
+    for (int colour = White; colour <= Black; ++colour)
+        if (a.Static[colour] != b.Static[colour] || a.PieceMaterial[colour] != b.PieceMaterial[colour] ||
+            a.PawnMaterial[colour] != b.PawnMaterial[colour])
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -71,6 +99,8 @@ void TCBoard::NewGame() {
 }
 
 // Hash of the board and the side to move; the reserves are not part of it.
+// The evaluation's running terms are rebuilt with it: both are called for
+// together once a position has been set up.
 void TCBoard::ComputeHash() {
     std::uint32_t hash = 0;
     for (int square = 0; square < 64; ++square) {
@@ -80,6 +110,7 @@ void TCBoard::ComputeHash() {
     }
     if (Side == Black) hash ^= ZobristSide;
     Hash = hash;
+    ComputeEvalTerms(*this, KindSquares, EvalSums);
 }
 
 // 32 draws, each shifted one bit further left; bits past bit 31 are lost.
@@ -138,7 +169,11 @@ bool TCBoard::BoardIsOk() const {
     for (int square = 0; square < 64; ++square)
         if (Colour[square] != Empty) hash ^= ZobristPiece[Colour[square]][Kind[square]][square];
     if (Side == Black) hash ^= ZobristSide;
-    return hash == Hash;
+    if (hash != Hash) return false;
+    std::uint64_t kindSquares[2][10];
+    TEvalSums sums;
+    ComputeEvalTerms(*this, kindSquares, sums);
+    return std::memcmp(kindSquares, KindSquares, sizeof kindSquares) == 0 && SameSums(sums, EvalSums);
 }
 
 }  // namespace tarnvik

@@ -17,7 +17,8 @@ public:
     // --- Position (Tchs position) -------------------------------------------
     // Sets up the start position and generates White's first moves into ply 0.
     void NewGame();
-    // Recomputes Hash from Colour, Kind and Side.
+    // Recomputes Hash from Colour, Kind and Side, and the evaluation's running
+    // terms (KindSquares, EvalSums) from Colour, Kind and Reserve.
     void ComputeHash();
     // One 32-bit key from 32 draws of the generator.
     std::uint32_t RandomKey();
@@ -49,7 +50,8 @@ public:
     // Earlier occurrences of the current Hash within the last QuietPlies plies.
     int RepetitionCount() const;
     // Debug check of the invariants: colour and kind agree, one king per side,
-    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash.
+    // XSide = Side ^ 1, no king in hand, Hash and the caches and running
+    // evaluation terms equal to a fresh computation from the board.
     bool BoardIsOk() const;
     // Re-reads the engine's caches (king squares, occupied squares) from the
     // board; call it after editing Colour and Kind directly, together with
@@ -134,6 +136,7 @@ public:
         std::int32_t Score[2];       // EvaluatePawn summed per colour
         std::int16_t Shelter[2][8];  // EvaluateKing's pawn terms by colour and king column
         std::uint8_t Rank[2][10];    // PawnRank
+        std::int8_t RookFile[2][8];  // the file term of a rook by colour and column
         std::uint8_t Valid;
     };
     static constexpr int PawnCacheSize = 2048;
@@ -152,6 +155,24 @@ public:
     // Per colour, bit s set when square s holds a piece of that colour; the
     // attack test finds the pieces that may reach a square with them.
     std::uint64_t Pieces[2];
+
+    // The evaluation's running terms, kept by DoMove and UndoMove and
+    // recomputed from the board by ComputeHash (so that a position set up by
+    // hand needs the same two calls as its hash and attack caches).
+    // Per colour and kind, bit s set when square s holds such a piece.
+    std::uint64_t KindSquares[2][10];
+    // Per colour, the terms of Evaluate that depend on single pieces and
+    // their squares only (EvalTerms.h): material on the board and in hand,
+    // knight and bishop squares, rooks next to the far row; and the material
+    // on the board as PieceMaterial and PawnMaterial hold it.
+    struct TEvalSums {
+        std::int32_t Static[2];
+        std::int32_t PieceMaterial[2];
+        std::int32_t PawnMaterial[2];
+    };
+    TEvalSums EvalSums;
+    // The sums before each made move, one per undo record; UndoMove restores them.
+    TEvalSums EvalSumsStack[MaxUndo];
 };
 
 }  // namespace tarnvik
