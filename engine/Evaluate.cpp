@@ -47,6 +47,41 @@ inline int PawnScore(const std::uint8_t (&pawnRank)[2][10], int square, int colo
     return v;
 }
 
+// Shelter penalty of one file for a king of the colour, given the rearmost
+// pawn rows of its own colour and of the other one on that file (PawnRank).
+constexpr int ShelterPenaltyOf(int colour, int own, int enemy) {
+    if (colour == Black) {
+        own = 7 - own;
+        enemy = 7 - enemy;
+    }
+    int p = own == 6 ? 0 : own == 5 ? -10 : own == 0 ? -25 : -20;
+    if (enemy == 7)
+        p -= 15;
+    else if (enemy == 5)
+        p -= 10;
+    else if (enemy == 4)
+        p -= 5;
+    return p;
+}
+
+struct ShelterTable {
+    std::int8_t Penalty[2][8][8];
+};
+
+constexpr ShelterTable MakeShelterTable() {
+    ShelterTable t{};
+    for (int colour = 0; colour < 2; ++colour)
+        for (int own = 0; own < 8; ++own)
+            for (int enemy = 0; enemy < 8; ++enemy)
+                t.Penalty[colour][own][enemy] = static_cast<std::int8_t>(ShelterPenaltyOf(colour, own, enemy));
+    return t;
+}
+
+constexpr ShelterTable TheShelterTable = MakeShelterTable();
+
+// Rearmost pawn rows are 0..7.
+inline int ShelterPenalty(int colour, int own, int enemy) { return TheShelterTable.Penalty[colour][own & 7][enemy & 7]; }
+
 }  // namespace
 
 // The pawn terms of the position whose pawns stand on the given squares (White's,
@@ -74,33 +109,37 @@ const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[
     e.Pawns[White] = pawns[White];
     e.Pawns[Black] = pawns[Black];
     std::memcpy(e.Rank, rank, sizeof rank);
-    std::memcpy(PawnRank, rank, sizeof rank);  // for ShelterFile below
+
+    // Per file slot: no pawn of a colour on it, and no pawn at all.
+    bool noPawn[2][10];
+    bool openFile[10];
+    for (int slot = 0; slot < 10; ++slot) {
+        noPawn[White][slot] = rank[White][slot] == 0;
+        noPawn[Black][slot] = rank[Black][slot] == 7;
+        openFile[slot] = noPawn[White][slot] && noPawn[Black][slot];
+    }
+    // A king on file D or E loses 10 for each open file of its own and the
+    // neighbouring ones, whatever its colour.
+    const int centre[2] = {-10 * (openFile[3] + openFile[4] + openFile[5]),
+                           -10 * (openFile[4] + openFile[5] + openFile[6])};
     for (int colour = White; colour <= Black; ++colour) {
         int score = 0;
         for (std::uint64_t rest = pawns[colour]; rest != 0; rest &= rest - 1)
             score += PawnScore(rank, std::countr_zero(rest), colour);
         e.Score[colour] = score;
-        const TPieceColour own = static_cast<TPieceColour>(colour);
-        const int west = ShelterFile(1, own) + ShelterFile(2, own) + ShelterFile(3, own) / 2;
-        const int east = ShelterFile(8, own) + ShelterFile(7, own) + ShelterFile(6, own) / 2;
-        for (int c = 0; c < 8; ++c) {
-            int v = 0;
-            if (c <= 2) {
-                v = west;
-            } else if (c >= 5) {
-                v = east;
-            } else {
-                for (int slot = c; slot <= c + 2; ++slot)
-                    if (rank[White][slot] == 0 && rank[Black][slot] == 7) v -= 10;
-            }
-            e.Shelter[colour][c] = static_cast<std::int16_t>(v);
-            // A rook on a file without an own pawn: 15 when no enemy pawn is on
-            // it either, else 10.
-            const int f = c + 1;
-            const bool ownOpen = colour == White ? rank[White][f] == 0 : rank[Black][f] == 7;
-            const bool enemyOpen = colour == White ? rank[Black][f] == 7 : rank[White][f] == 0;
-            e.RookFile[colour][c] = static_cast<std::int8_t>(ownOpen ? (enemyOpen ? 15 : 10) : 0);
-        }
+        // The shelter of a king on the wing: its three nearest files.
+        auto shelter = [&](int slot) {
+            return ShelterPenalty(colour, rank[colour][slot], rank[colour ^ 1][slot]);
+        };
+        const int west = shelter(1) + shelter(2) + shelter(3) / 2;
+        const int east = shelter(8) + shelter(7) + shelter(6) / 2;
+        for (int c = 0; c < 8; ++c)
+            e.Shelter[colour][c] = static_cast<std::int16_t>(c <= 2 ? west : c >= 5 ? east : centre[c - 3]);
+        // A rook on a file without an own pawn: 15 when no enemy pawn is on
+        // it either, else 10.
+        for (int c = 0; c < 8; ++c)
+            e.RookFile[colour][c] = static_cast<std::int8_t>(
+                noPawn[colour][c + 1] ? (noPawn[colour ^ 1][c + 1] ? 15 : 10) : 0);
     }
     e.Valid = 1;
     return e;
@@ -167,28 +206,7 @@ int TCBoard::EvaluateKing(int square) {
 // Shelter penalty (zero or negative) of one file slot 1..8 for the king of the
 // colour, from the rearmost pawns of both colours read on White's scale.
 int TCBoard::ShelterFile(int fileSlot, TPieceColour colour) {
-    int own = PawnRank[colour][fileSlot];
-    int enemy = PawnRank[colour ^ 1][fileSlot];
-    if (colour == Black) {
-        own = 7 - own;
-        enemy = 7 - enemy;
-    }
-    int p;
-    if (own == 6)
-        p = 0;
-    else if (own == 5)
-        p = -10;
-    else if (own == 0)
-        p = -25;
-    else
-        p = -20;
-    if (enemy == 7)
-        p -= 15;
-    else if (enemy == 5)
-        p -= 10;
-    else if (enemy == 4)
-        p -= 5;
-    return p;
+    return ShelterPenaltyOf(colour, PawnRank[colour][fileSlot], PawnRank[colour ^ 1][fileSlot]);
 }
 
 }  // namespace tarnvik

@@ -98,6 +98,21 @@ inline void AppendPieceMove(TCBoard& b, std::uint32_t& next, int from, int to, T
     e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
 }
 
+// Appends the capture from -> to by a piece of kind mover with its score.
+inline void AppendCapture(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover) {
+    if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
+    TMoveEntry& e = b.MoveList[next++];
+    e.Move.From = static_cast<TSquare>(from);
+    e.Move.To = static_cast<TSquare>(to);
+    if (mover <= Rook && (TheTables.InZone[b.Side][from] | TheTables.InZone[b.Side][to])) {
+        e.Move.Piece = PromotionStep;
+        e.Score = PromotionScore;
+        return;
+    }
+    e.Move.Piece = 0;
+    e.Score = CaptureBase + 10 * b.Kind[to] - mover;
+}
+
 // The targets on which a move of a piece of the kind from the square promotes.
 inline std::uint64_t PromotingTargets(TPieceColour side, TPieceKind kind, int from) {
     if (kind > Rook) return 0;
@@ -128,24 +143,28 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
             const int sq = std::countr_zero(rest);
             const TPieceKind kind = Kind[sq];
             if (kind > PromotedRook) continue;
-            const std::uint64_t promotes = PromotingTargets(side, kind, sq);
-            if (TheTables.StepMask[side][kind][sq] & enemy) {
-                const int steps = TheTables.StepCount[side][kind][sq];
-                const std::uint8_t* step = TheTables.Steps[side][kind][sq];
-                for (int i = 0; i < steps; ++i) {
-                    const int to = step[i];
-                    if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
+            const std::uint64_t stepHits = TheTables.StepMask[side][kind][sq] & enemy;
+            if (stepHits != 0) {
+                if ((stepHits & (stepHits - 1)) == 0) {
+                    AppendCapture(*this, next, sq, std::countr_zero(stepHits), kind);
+                } else {
+                    const int steps = TheTables.StepCount[side][kind][sq];
+                    const std::uint8_t* step = TheTables.Steps[side][kind][sq];
+                    for (int i = 0; i < steps; ++i) {
+                        const int to = step[i];
+                        if ((enemy >> to) & 1u) AppendCapture(*this, next, sq, to, kind);
+                    }
                 }
             }
-            const int* directions = SlideDirections(kind);
-            if (directions == nullptr) continue;
+            if ((TheTables.SlideMask[kind][sq] & enemy) == 0) continue;
             // Along each direction only the nearest piece can be taken.
+            const int* directions = SlideDirections(kind);
             for (int k = 0; k < 4; ++k) {
                 const int d = directions[k];
                 const std::uint64_t blockers = TheTables.RayMask[sq][d] & occupied;
                 if (blockers == 0) continue;
                 const int to = NearestOnRay(d, blockers);
-                if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
+                if ((enemy >> to) & 1u) AppendCapture(*this, next, sq, to, kind);
             }
         }
         FirstMove[Ply + 1] = next;

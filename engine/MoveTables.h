@@ -93,6 +93,9 @@ struct Tables {
     std::uint64_t RayMask[64][8];
     std::uint64_t DiagonalMask[64];
     std::uint64_t OrthogonalMask[64];
+    // The rays a piece of each kind slides along, as a set (none for the
+    // kinds that only step).
+    std::uint64_t SlideMask[10][64];
 };
 
 constexpr Tables MakeTables() {
@@ -125,6 +128,10 @@ constexpr Tables MakeTables() {
             for (int i = 0; i < t.RayLength[sq][d]; ++i) t.RayMask[sq][d] |= std::uint64_t{1} << t.Ray[sq][d][i];
             (IsDiagonalDirection(d) ? t.DiagonalMask[sq] : t.OrthogonalMask[sq]) |= t.RayMask[sq][d];
         }
+        for (int kind = 0; kind < 10; ++kind)
+            t.SlideMask[kind][sq] = SlidesDiagonally(static_cast<TPieceKind>(kind))     ? t.DiagonalMask[sq]
+                                    : SlidesOrthogonally(static_cast<TPieceKind>(kind)) ? t.OrthogonalMask[sq]
+                                                                                        : 0;
         t.InZone[White][sq] = sq < 24 ? 1 : 0;
         t.InZone[Black][sq] = sq >= 40 ? 1 : 0;
         if (t.InZone[White][sq]) t.ZoneMask[White] |= std::uint64_t{1} << sq;
