@@ -90,7 +90,7 @@ inline int ShelterPenalty(int colour, int own, int enemy) { return TheShelterTab
 // entry is exact, since these terms depend on the pawn squares alone.
 const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[2]) {
     const std::uint64_t mix = pawns[White] * 0x9E3779B97F4A7C15ull ^ pawns[Black] * 0xC2B2AE3D27D4EB4Full;
-    TPawnCacheEntry& e = PawnCache[(mix ^ (mix >> 29)) & (PawnCacheSize - 1)];
+    TPawnCacheEntry& e = PawnCache[mix >> (64 - std::countr_zero(static_cast<unsigned>(PawnCacheSize)))];
     if (e.Valid && e.Pawns[White] == pawns[White] && e.Pawns[Black] == pawns[Black]) return e;
 
     // The rearmost pawn of each colour on each file (0 or 7 where there is
