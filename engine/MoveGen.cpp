@@ -1,5 +1,7 @@
 // Move generation and attack detection.
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "MoveTables.h"
 #include "Tchs.h"
@@ -26,6 +28,57 @@ constexpr std::uint64_t LastRank[2] = {0xffull, 0xffull << 56};
 constexpr unsigned DiagonalSliders = (1u << Bishop) | (1u << PromotedBishop);
 constexpr unsigned OrthogonalSliders = (1u << Rook) | (1u << PromotedRook);
 
+// The squares from which one step of (rows, columns) lands on one of the
+// targets.
+template <int Rows, int Columns>
+constexpr std::uint64_t StepOrigins(std::uint64_t targets) {
+    constexpr int delta = 8 * Rows + Columns;
+    std::uint64_t origins = delta > 0 ? targets >> delta : targets << -delta;
+    if (Columns > 0) origins &= ~(FileA << 7);  // no step right from file H
+    if (Columns < 0) origins &= ~FileA;         // no step left from file A
+    return origins;
+}
+
+// Side's pieces that may capture something: the step pieces with an enemy
+// piece on one of their step targets, and every slider.
+std::uint64_t PossibleCaptors(const std::uint64_t (&kinds)[10], TPieceColour side, std::uint64_t enemy) {
+    const std::uint64_t right = StepOrigins<0, +1>(enemy), left = StepOrigins<0, -1>(enemy);
+    const std::uint64_t up = StepOrigins<-1, 0>(enemy), down = StepOrigins<+1, 0>(enemy);
+    const std::uint64_t upRight = StepOrigins<-1, +1>(enemy), upLeft = StepOrigins<-1, -1>(enemy);
+    const std::uint64_t downRight = StepOrigins<+1, +1>(enemy), downLeft = StepOrigins<+1, -1>(enemy);
+    const std::uint64_t sideways = right | left;
+    const std::uint64_t orthogonal = sideways | up | down;
+    const std::uint64_t diagonal = upRight | upLeft | downRight | downLeft;
+    const bool white = side == White;
+    const std::uint64_t forward = white ? up : down;
+    const std::uint64_t forwardDiagonal = white ? upRight | upLeft : downRight | downLeft;
+    const std::uint64_t leaps = white ? StepOrigins<-2, -1>(enemy) | StepOrigins<-2, +1>(enemy)
+                                      : StepOrigins<+2, +1>(enemy) | StepOrigins<+2, -1>(enemy);
+    return (kinds[Pawn] & forward) | (kinds[Knight] & (leaps | sideways)) |
+           ((kinds[Queen] | kinds[PromotedPawn] | kinds[PromotedKnight]) & (orthogonal | forwardDiagonal)) |
+           (kinds[King] & (orthogonal | diagonal)) | kinds[Bishop] | kinds[Rook] | kinds[PromotedBishop] |
+           kinds[PromotedRook];
+}
+
+// A move-list entry as one 64-bit word: From, To and Piece in the first three
+// bytes, a zero byte, then Score.
+static_assert(sizeof(TMoveEntry) == 8 && offsetof(TMoveEntry, Score) == 4);
+constexpr std::uint64_t EntryWord(int from, int to, int piece, std::int32_t score) {
+    return static_cast<std::uint64_t>(from) | static_cast<std::uint64_t>(to) << 8 |
+           static_cast<std::uint64_t>(piece) << 16 | static_cast<std::uint64_t>(static_cast<std::uint32_t>(score)) << 32;
+}
+
+inline void StoreEntry(TMoveEntry& e, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&e, &word, sizeof word);
+    } else {
+        e.Move.From = static_cast<TSquare>(word);
+        e.Move.To = static_cast<TSquare>(word >> 8);
+        e.Move.Piece = static_cast<std::uint8_t>(word >> 16);
+        e.Score = static_cast<std::int32_t>(word >> 32);
+    }
+}
+
 }  // namespace
 
 // Appends the board move from -> to with its score unless the target holds a
@@ -46,15 +99,6 @@ static inline void AppendBoardMove(TCBoard& b, std::uint32_t& next, int from, in
     }
     e.Move.Piece = 0;
     e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
-}
-
-// Appends the drop of `kind` onto square unless the move list is full.
-static inline void AppendDrop(TCBoard& b, std::uint32_t& next, int square, int kind) {
-    if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
-    TMoveEntry& e = b.MoveList[next++];
-    e.Move.From = e.Move.To = static_cast<TSquare>(square);
-    e.Move.Piece = static_cast<std::uint8_t>(kind);
-    e.Score = DropBase + 10 * kind;
 }
 
 // Public form: any integers; squares outside 0..63 add nothing.
@@ -139,7 +183,7 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
     const std::uint64_t occupied = own | enemy;
 
     if (capturesOnly) {
-        for (std::uint64_t rest = own; rest != 0; rest &= rest - 1) {
+        for (std::uint64_t rest = PossibleCaptors(KindSquares[side], side, enemy); rest != 0; rest &= rest - 1) {
             const int sq = std::countr_zero(rest);
             const TPieceKind kind = Kind[sq];
             if (kind > PromotedRook) continue;
@@ -174,28 +218,33 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
     // The kinds other than the pawn in hand, in kind order, and the squares a
     // pawn may be dropped on: not the side's last rank, not a file that holds
     // one of the side's unpromoted pawns.
+    // The entries are written whole, the square added to the kind's part.
     const std::uint8_t* hand = Reserve[side];
-    int dropKinds[4];
+    std::uint64_t dropKinds[4];
     int dropKindCount = 0;
     for (int j = Knight; j <= Queen; ++j)
-        if (hand[j] != 0) dropKinds[dropKindCount++] = j;
+        if (hand[j] != 0) dropKinds[dropKindCount++] = EntryWord(0, 0, j, DropBase + 10 * j);
     std::uint64_t pawnSquares = 0;
     if (hand[Pawn] != 0) {
-        pawnSquares = ~LastRank[side];
-        for (std::uint64_t pawns = own; pawns != 0; pawns &= pawns - 1) {
-            const int sq = std::countr_zero(pawns);
-            if (Kind[sq] == Pawn) pawnSquares &= ~(FileA << ColumnOf(sq));
-        }
+        std::uint64_t files = KindSquares[side][Pawn];
+        files |= files >> 32;
+        files |= files >> 16;
+        files |= files >> 8;
+        pawnSquares = ~LastRank[side] & ~((files & 0xff) * FileA);
     }
     const bool anyDrop = dropKindCount != 0 || pawnSquares != 0;
+    constexpr std::uint64_t PawnDrop = EntryWord(0, 0, Pawn, DropBase + 10 * Pawn);
 
     // Own pieces, and the empty squares too when something may be dropped.
     const std::uint64_t visit = anyDrop ? ~enemy : own;
     for (std::uint64_t rest = visit; rest != 0; rest &= rest - 1) {
         const int sq = std::countr_zero(rest);
         if (((own >> sq) & 1u) == 0) {
-            if ((pawnSquares >> sq) & 1u) AppendDrop(*this, next, sq, Pawn);
-            for (int i = 0; i < dropKindCount; ++i) AppendDrop(*this, next, sq, dropKinds[i]);
+            const std::uint64_t square = EntryWord(sq, sq, 0, 0);
+            if (((pawnSquares >> sq) & 1u) && next < static_cast<std::uint32_t>(MoveListFillLimit))
+                StoreEntry(MoveList[next++], square | PawnDrop);
+            for (int i = 0; i < dropKindCount; ++i)
+                if (next < static_cast<std::uint32_t>(MoveListFillLimit)) StoreEntry(MoveList[next++], square | dropKinds[i]);
             continue;
         }
         const TPieceKind kind = Kind[sq];
