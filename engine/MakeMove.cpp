@@ -110,7 +110,7 @@ bool TCBoard::DoMove(TMove m) {
     Side = XSide;
     XSide = s;
     // Refused when it leaves the mover's king attacked.
-    if (IsInCheck(s)) {
+    if (KingAttacked(s)) {
         UndoMove();
         return false;
     }

@@ -302,6 +302,37 @@ bool TCBoard::IsAttacked(int square, TPieceColour by) const {
     return false;
 }
 
+// Step attackers by kind, then the nearest piece on each line from the king
+// that holds a slider of the other colour.
+bool TCBoard::KingAttacked(TPieceColour colour) const {
+    const int king = KingSquare[colour & 1];
+    if (colour > Black || Kind[king] != King || Colour[king] != colour) return IsInCheck(colour);
+    const TPieceColour by = colour ^ 1;
+    const std::uint64_t* kinds = KindSquares[by];
+    const auto& attackers = TheTables.StepAttackers[by];
+    if (((attackers[Pawn][king] & kinds[Pawn]) | (attackers[Knight][king] & kinds[Knight]) |
+         (attackers[Queen][king] & (kinds[Queen] | kinds[PromotedPawn] | kinds[PromotedKnight])) |
+         (attackers[King][king] & kinds[King]) | (attackers[PromotedBishop][king] & kinds[PromotedBishop]) |
+         (attackers[PromotedRook][king] & kinds[PromotedRook])) != 0)
+        return true;
+    const std::uint64_t occupied = Pieces[White] | Pieces[Black];
+    const std::uint64_t diagonal = kinds[Bishop] | kinds[PromotedBishop];
+    if (TheTables.DiagonalMask[king] & diagonal) {
+        for (const int d : tables::BishopDirections) {
+            const std::uint64_t blockers = TheTables.RayMask[king][d] & occupied;
+            if (blockers != 0 && ((diagonal >> NearestOnRay(d, blockers)) & 1u)) return true;
+        }
+    }
+    const std::uint64_t orthogonal = kinds[Rook] | kinds[PromotedRook];
+    if (TheTables.OrthogonalMask[king] & orthogonal) {
+        for (const int d : tables::RookDirections) {
+            const std::uint64_t blockers = TheTables.RayMask[king][d] & occupied;
+            if (blockers != 0 && ((orthogonal >> NearestOnRay(d, blockers)) & 1u)) return true;
+        }
+    }
+    return false;
+}
+
 // The first king of the colour, as a scan from square 0 would find it; true
 // when there is none.
 bool TCBoard::IsInCheck(TPieceColour colour) const {

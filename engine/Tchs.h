@@ -36,6 +36,9 @@ public:
     bool IsAttacked(int square, TPieceColour by) const;
     // True when the king of `colour` is attacked, or when it has no king.
     bool IsInCheck(TPieceColour colour) const;
+    // The same answer from the piece sets of KindSquares, for a board whose
+    // caches are up to date (every board DoMove and the search work on).
+    bool KingAttacked(TPieceColour colour) const;
 
     // --- Making and taking back moves ---------------------------------------
     // Makes a move of the current slice; false (and nothing changed) when it
