@@ -89,7 +89,7 @@ constexpr int TableSquare(int sq, int colour) { return colour == White ? sq : Mi
 // value, the square table of a knight or bishop, and the rook's bonus on the
 // row next to the opponent's back row.
 struct PieceTerms {
-    std::int32_t Static[2][10][64];
+    std::int16_t Static[2][10][64];
     std::int32_t PieceMaterial[10];  // PieceValue of the non-pawn kinds, 0 for the pawn
     std::int32_t PawnMaterial[10];   // PieceValue of the pawn, 0 for the other kinds
 };
@@ -105,7 +105,7 @@ constexpr PieceTerms MakePieceTerms() {
                 if (kind == Knight) v += KnightSquareTable[TableSquare(sq, colour)];
                 if (kind == Bishop) v += BishopSquareTable[TableSquare(sq, colour)];
                 if (kind == Rook && RowOf(sq) == (colour == White ? 1 : 6)) v += RookNearBackRow;
-                t.Static[colour][kind][sq] = v;
+                t.Static[colour][kind][sq] = static_cast<std::int16_t>(v);
             }
         }
     }

@@ -44,13 +44,12 @@ bool TCBoard::DoMove(TMove m) {
         if (Colour[f] != s || Colour[t] == s || Kind[f] + promotion > PromotedRook) return false;
     }
 
-    // The record of what the move destroys, and the evaluation terms as they stand.
+    // The record of what the move destroys.
     TUndoRecord& r = UndoStack[UndoCount];
     r.Move = m;
     r.Captured = drop ? Empty : Kind[t];
     r.QuietPlies = QuietPlies;
     r.Hash = Hash;
-    EvalSumsStack[UndoCount] = EvalSums;
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     std::uint32_t hash = Hash ^ ZobristSide;
@@ -97,10 +96,14 @@ bool TCBoard::DoMove(TMove m) {
         Colour[f] = Empty;
         Kind[f] = Empty;
         Pieces[s] = (Pieces[s] & ~fromBit) | toBit;
-        KindSquares[s][mover] &= ~fromBit;
-        KindSquares[s][arriving] |= toBit;
         EvalSums.Static[s] += ThePieceTerms.Static[s][arriving][t] - ThePieceTerms.Static[s][mover][f];
-        if (promotion != 0) {
+        // One update of the kind's set when it stays the same kind: two
+        // updates of one word in a row stall the processor.
+        if (promotion == 0) {
+            KindSquares[s][mover] ^= fromBit | toBit;
+        } else {
+            KindSquares[s][mover] &= ~fromBit;
+            KindSquares[s][arriving] |= toBit;
             EvalSums.PieceMaterial[s] += ThePieceTerms.PieceMaterial[arriving] - ThePieceTerms.PieceMaterial[mover];
             EvalSums.PawnMaterial[s] += ThePieceTerms.PawnMaterial[arriving] - ThePieceTerms.PawnMaterial[mover];
         }
@@ -133,7 +136,6 @@ void TCBoard::UndoMove() {
     const int t = r.Move.To;
     QuietPlies = r.QuietPlies;
     Hash = r.Hash;
-    EvalSums = EvalSumsStack[UndoCount];
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     if (f == t) {
@@ -144,6 +146,9 @@ void TCBoard::UndoMove() {
         Kind[t] = Empty;
         Pieces[s] &= ~toBit;
         KindSquares[s][kind] &= ~toBit;
+        EvalSums.Static[s] -= ThePieceTerms.Static[s][kind][t] - HandValue[kind];
+        EvalSums.PieceMaterial[s] -= ThePieceTerms.PieceMaterial[kind];
+        EvalSums.PawnMaterial[s] -= ThePieceTerms.PawnMaterial[kind];
     } else {
         // The piece moves back unpromoted, and a captured piece leaves the hand
         // for the board as it was.
@@ -153,8 +158,15 @@ void TCBoard::UndoMove() {
         Colour[f] = s;
         Kind[f] = mover;
         Pieces[s] = (Pieces[s] & ~toBit) | fromBit;
-        KindSquares[s][arriving] &= ~toBit;
-        KindSquares[s][mover] |= fromBit;
+        EvalSums.Static[s] -= ThePieceTerms.Static[s][arriving][t] - ThePieceTerms.Static[s][mover][f];
+        if (arriving == mover) {
+            KindSquares[s][mover] ^= fromBit | toBit;
+        } else {
+            KindSquares[s][arriving] &= ~toBit;
+            KindSquares[s][mover] |= fromBit;
+            EvalSums.PieceMaterial[s] -= ThePieceTerms.PieceMaterial[arriving] - ThePieceTerms.PieceMaterial[mover];
+            EvalSums.PawnMaterial[s] -= ThePieceTerms.PawnMaterial[arriving] - ThePieceTerms.PawnMaterial[mover];
+        }
         if (mover == King) KingSquare[s] = static_cast<TSquare>(f);
         const TPieceKind captured = r.Captured;
         if (captured == Empty) {
@@ -165,8 +177,14 @@ void TCBoard::UndoMove() {
             Colour[t] = x;
             Pieces[x] |= toBit;
             Kind[t] = captured;
-            if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
             --Reserve[s][UnpromotedKind(captured)];
+            if (captured <= PromotedRook) {
+                KindSquares[x][captured] |= toBit;
+                EvalSums.Static[x] += ThePieceTerms.Static[x][captured][t];
+                EvalSums.PieceMaterial[x] += ThePieceTerms.PieceMaterial[captured];
+                EvalSums.PawnMaterial[x] += ThePieceTerms.PawnMaterial[captured];
+                EvalSums.Static[s] -= HandValue[captured];
+            }
         }
     }
 }

@@ -174,8 +174,6 @@ public:
         std::int32_t PawnMaterial[2];
     };
     TEvalSums EvalSums;
-    // The sums before each made move, one per undo record; UndoMove restores them.
-    TEvalSums EvalSumsStack[MaxUndo];
 };
 
 }  // namespace tarnvik
