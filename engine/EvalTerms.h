@@ -87,27 +87,48 @@ constexpr int TableSquare(int sq, int colour) { return colour == White ? sq : Mi
 
 // What one piece adds to its colour's total wherever the pawns stand: its
 // value, the square table of a knight or bishop, and the rook's bonus on the
-// row next to the opponent's back row.
+// row next to the opponent's back row; together with its value as
+// PieceMaterial (the pieces other than pawns) and PawnMaterial count it. The
+// three are summed over the pieces as one 64-bit word, so that a move
+// updates them in one addition: each is at least 0 for every piece and
+// stays within its field for any board and hands, so the fields never carry
+// into each other.
+constexpr int StaticBits = 24;
+constexpr int PieceMaterialBits = 24;
+constexpr std::uint64_t StaticMask = (std::uint64_t{1} << StaticBits) - 1;
+constexpr std::uint64_t PieceMaterialMask = (std::uint64_t{1} << PieceMaterialBits) - 1;
+
+constexpr std::uint64_t PackTerms(int staticTerm, int pieceMaterial, int pawnMaterial) {
+    return static_cast<std::uint64_t>(staticTerm) | static_cast<std::uint64_t>(pieceMaterial) << StaticBits |
+           static_cast<std::uint64_t>(pawnMaterial) << (StaticBits + PieceMaterialBits);
+}
+constexpr int StaticOf(std::uint64_t terms) { return static_cast<int>(terms & StaticMask); }
+constexpr int PieceMaterialOf(std::uint64_t terms) {
+    return static_cast<int>((terms >> StaticBits) & PieceMaterialMask);
+}
+constexpr int PawnMaterialOf(std::uint64_t terms) { return static_cast<int>(terms >> (StaticBits + PieceMaterialBits)); }
+
 struct PieceTerms {
-    std::int16_t Static[2][10][64];
-    std::int32_t PieceMaterial[10];  // PieceValue of the non-pawn kinds, 0 for the pawn
-    std::int32_t PawnMaterial[10];   // PieceValue of the pawn, 0 for the other kinds
+    std::uint64_t OnBoard[2][10][64];  // by colour, kind and square
+    std::uint64_t InHand[10];          // a captured piece of the kind, in the captor's hand
 };
 
 constexpr PieceTerms MakePieceTerms() {
     PieceTerms t{};
     for (int kind = 0; kind < 10; ++kind) {
-        t.PieceMaterial[kind] = kind == Pawn ? 0 : PieceValue[kind];
-        t.PawnMaterial[kind] = kind == Pawn ? PieceValue[Pawn] : 0;
+        const int pieceMaterial = kind == Pawn ? 0 : PieceValue[kind];
+        const int pawnMaterial = kind == Pawn ? PieceValue[Pawn] : 0;
         for (int colour = 0; colour < 2; ++colour) {
             for (int sq = 0; sq < 64; ++sq) {
                 int v = PieceValue[kind];
                 if (kind == Knight) v += KnightSquareTable[TableSquare(sq, colour)];
                 if (kind == Bishop) v += BishopSquareTable[TableSquare(sq, colour)];
                 if (kind == Rook && RowOf(sq) == (colour == White ? 1 : 6)) v += RookNearBackRow;
-                t.Static[colour][kind][sq] = static_cast<std::int16_t>(v);
+                t.OnBoard[colour][kind][sq] = PackTerms(v, pieceMaterial, pawnMaterial);
             }
         }
+        const TPieceKind inHand = UnpromotedKind(static_cast<TPieceKind>(kind));
+        t.InHand[kind] = PackTerms(inHand <= Queen ? ReserveValue[inHand] : 0, 0, 0);
     }
     return t;
 }

@@ -151,8 +151,8 @@ const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[
 // from the pawn cache.
 int TCBoard::Evaluate() {
     for (int colour = White; colour <= Black; ++colour) {
-        PieceMaterial[colour] = EvalSums.PieceMaterial[colour];
-        PawnMaterial[colour] = EvalSums.PawnMaterial[colour];
+        PieceMaterial[colour] = PieceMaterialOf(EvalSums[colour]);
+        PawnMaterial[colour] = PawnMaterialOf(EvalSums[colour]);
     }
     const std::uint64_t pawns[2] = {KindSquares[White][Pawn], KindSquares[Black][Pawn]};
     const TPawnCacheEntry& pawnTerms = PawnTerms(pawns);
@@ -160,7 +160,7 @@ int TCBoard::Evaluate() {
 
     int total[2];
     for (int colour = White; colour <= Black; ++colour) {
-        int v = EvalSums.Static[colour] + pawnTerms.Score[colour];
+        int v = StaticOf(EvalSums[colour]) + pawnTerms.Score[colour];
         // Rooks on files without own pawns.
         for (std::uint64_t rooks = KindSquares[colour][Rook]; rooks != 0; rooks &= rooks - 1)
             v += pawnTerms.RookFile[colour][ColumnOf(std::countr_zero(rooks))];

@@ -13,13 +13,6 @@ using eval::ThePieceTerms;
 // The value a board move adds to the moving kind: Piece when it is 1..9.
 inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ? m.Piece : 0; }
 
-// What a piece of each kind is worth in hand once captured (a king never is).
-constexpr int HandValueOf(int kind) {
-    return UnpromotedKind(static_cast<TPieceKind>(kind)) <= Queen ? eval::ReserveValue[UnpromotedKind(static_cast<TPieceKind>(kind))] : 0;
-}
-constexpr int HandValue[10] = {HandValueOf(0), HandValueOf(1), HandValueOf(2), HandValueOf(3), HandValueOf(4),
-                               HandValueOf(5), HandValueOf(6), HandValueOf(7), HandValueOf(8), HandValueOf(9)};
-
 }  // namespace
 
 // Makes a move of the current slice. False, with everything as before, when
@@ -64,9 +57,7 @@ bool TCBoard::DoMove(TMove m) {
         Pieces[s] |= toBit;
         KindSquares[s][kind] |= toBit;
         --Reserve[s][kind];
-        EvalSums.Static[s] += ThePieceTerms.Static[s][kind][t] - HandValue[kind];
-        EvalSums.PieceMaterial[s] += ThePieceTerms.PieceMaterial[kind];
-        EvalSums.PawnMaterial[s] += ThePieceTerms.PawnMaterial[kind];
+        EvalSums[s] += ThePieceTerms.OnBoard[s][kind][t] - ThePieceTerms.InHand[kind];
         hash ^= ZobristPiece[s][kind][t];
     } else {
         // A capture goes into the captor's hand by its unpromoted kind.
@@ -79,10 +70,8 @@ bool TCBoard::DoMove(TMove m) {
             if (captured <= PromotedRook) {
                 hash ^= ZobristPiece[x][captured][t];
                 KindSquares[x][captured] &= ~toBit;
-                EvalSums.Static[x] -= ThePieceTerms.Static[x][captured][t];
-                EvalSums.PieceMaterial[x] -= ThePieceTerms.PieceMaterial[captured];
-                EvalSums.PawnMaterial[x] -= ThePieceTerms.PawnMaterial[captured];
-                EvalSums.Static[s] += HandValue[captured];
+                EvalSums[x] -= ThePieceTerms.OnBoard[x][captured][t];
+                EvalSums[s] += ThePieceTerms.InHand[captured];
             }
         }
         // The piece moves, promoted when the move says so.
@@ -96,7 +85,7 @@ bool TCBoard::DoMove(TMove m) {
         Colour[f] = Empty;
         Kind[f] = Empty;
         Pieces[s] = (Pieces[s] & ~fromBit) | toBit;
-        EvalSums.Static[s] += ThePieceTerms.Static[s][arriving][t] - ThePieceTerms.Static[s][mover][f];
+        EvalSums[s] += ThePieceTerms.OnBoard[s][arriving][t] - ThePieceTerms.OnBoard[s][mover][f];
         // One update of the kind's set when it stays the same kind: two
         // updates of one word in a row stall the processor.
         if (promotion == 0) {
@@ -104,8 +93,6 @@ bool TCBoard::DoMove(TMove m) {
         } else {
             KindSquares[s][mover] &= ~fromBit;
             KindSquares[s][arriving] |= toBit;
-            EvalSums.PieceMaterial[s] += ThePieceTerms.PieceMaterial[arriving] - ThePieceTerms.PieceMaterial[mover];
-            EvalSums.PawnMaterial[s] += ThePieceTerms.PawnMaterial[arriving] - ThePieceTerms.PawnMaterial[mover];
         }
         hash ^= ZobristPiece[s][mover][f] ^ ZobristPiece[s][arriving][t];
         if (arriving == King) KingSquare[s] = static_cast<TSquare>(t);
@@ -146,9 +133,7 @@ void TCBoard::UndoMove() {
         Kind[t] = Empty;
         Pieces[s] &= ~toBit;
         KindSquares[s][kind] &= ~toBit;
-        EvalSums.Static[s] -= ThePieceTerms.Static[s][kind][t] - HandValue[kind];
-        EvalSums.PieceMaterial[s] -= ThePieceTerms.PieceMaterial[kind];
-        EvalSums.PawnMaterial[s] -= ThePieceTerms.PawnMaterial[kind];
+        EvalSums[s] -= ThePieceTerms.OnBoard[s][kind][t] - ThePieceTerms.InHand[kind];
     } else {
         // The piece moves back unpromoted, and a captured piece leaves the hand
         // for the board as it was.
@@ -158,14 +143,12 @@ void TCBoard::UndoMove() {
         Colour[f] = s;
         Kind[f] = mover;
         Pieces[s] = (Pieces[s] & ~toBit) | fromBit;
-        EvalSums.Static[s] -= ThePieceTerms.Static[s][arriving][t] - ThePieceTerms.Static[s][mover][f];
+        EvalSums[s] -= ThePieceTerms.OnBoard[s][arriving][t] - ThePieceTerms.OnBoard[s][mover][f];
         if (arriving == mover) {
             KindSquares[s][mover] ^= fromBit | toBit;
         } else {
             KindSquares[s][arriving] &= ~toBit;
             KindSquares[s][mover] |= fromBit;
-            EvalSums.PieceMaterial[s] -= ThePieceTerms.PieceMaterial[arriving] - ThePieceTerms.PieceMaterial[mover];
-            EvalSums.PawnMaterial[s] -= ThePieceTerms.PawnMaterial[arriving] - ThePieceTerms.PawnMaterial[mover];
         }
         if (mover == King) KingSquare[s] = static_cast<TSquare>(f);
         const TPieceKind captured = r.Captured;
@@ -180,10 +163,8 @@ void TCBoard::UndoMove() {
             --Reserve[s][UnpromotedKind(captured)];
             if (captured <= PromotedRook) {
                 KindSquares[x][captured] |= toBit;
-                EvalSums.Static[x] += ThePieceTerms.Static[x][captured][t];
-                EvalSums.PieceMaterial[x] += ThePieceTerms.PieceMaterial[captured];
-                EvalSums.PawnMaterial[x] += ThePieceTerms.PawnMaterial[captured];
-                EvalSums.Static[s] -= HandValue[captured];
+                EvalSums[x] += ThePieceTerms.OnBoard[x][captured][t];
+                EvalSums[s] -= ThePieceTerms.InHand[captured];
             }
         }
     }

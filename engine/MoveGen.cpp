@@ -310,7 +310,8 @@ bool TCBoard::KingAttacked(TPieceColour colour) const {
     const TPieceColour by = colour ^ 1;
     const std::uint64_t* kinds = KindSquares[by];
     const auto& attackers = TheTables.StepAttackers[by];
-    if (((attackers[Pawn][king] & kinds[Pawn]) | (attackers[Knight][king] & kinds[Knight]) |
+    if ((TheTables.AnyStepAttacker[by][king] & Pieces[by]) != 0 &&
+        ((attackers[Pawn][king] & kinds[Pawn]) | (attackers[Knight][king] & kinds[Knight]) |
          (attackers[Queen][king] & (kinds[Queen] | kinds[PromotedPawn] | kinds[PromotedKnight])) |
          (attackers[King][king] & kinds[King]) | (attackers[PromotedBishop][king] & kinds[PromotedBishop]) |
          (attackers[PromotedRook][king] & kinds[PromotedRook])) != 0)

@@ -35,30 +35,19 @@ constexpr TPieceKind StartKinds[64] = {
 };
 
 // The evaluation's running terms of a board, computed square by square.
-void ComputeEvalTerms(const TCBoard& b, std::uint64_t (&kindSquares)[2][10], TCBoard::TEvalSums& sums) {
+void ComputeEvalTerms(const TCBoard& b, std::uint64_t (&kindSquares)[2][10], std::uint64_t (&sums)[2]) {
     using eval::ThePieceTerms;
     std::memset(kindSquares, 0, sizeof kindSquares);
-    sums = TCBoard::TEvalSums{};
+    sums[White] = sums[Black] = 0;
     for (int square = 0; square < 64; ++square) {
         const TPieceColour colour = b.Colour[square];
         const TPieceKind kind = b.Kind[square];
         if (colour > Black || kind > PromotedRook) continue;
         kindSquares[colour][kind] |= std::uint64_t{1} << square;
-        sums.Static[colour] += ThePieceTerms.Static[colour][kind][square];
-        sums.PieceMaterial[colour] += ThePieceTerms.PieceMaterial[kind];
-        sums.PawnMaterial[colour] += ThePieceTerms.PawnMaterial[kind];
+        sums[colour] += ThePieceTerms.OnBoard[colour][kind][square];
     }
     for (int colour = White; colour <= Black; ++colour)
-        for (int kind = Pawn; kind <= Queen; ++kind)
-            sums.Static[colour] += b.Reserve[colour][kind] * eval::ReserveValue[kind];
-}
-
-bool SameSums(const TCBoard::TEvalSums& a, const TCBoard::TEvalSums& b) {
-    for (int colour = White; colour <= Black; ++colour)
-        if (a.Static[colour] != b.Static[colour] || a.PieceMaterial[colour] != b.PieceMaterial[colour] ||
-            a.PawnMaterial[colour] != b.PawnMaterial[colour])
-            return false;
-    return true;
+        for (int kind = Pawn; kind <= Queen; ++kind) sums[colour] += b.Reserve[colour][kind] * ThePieceTerms.InHand[kind];
 }
 
 }  // namespace
@@ -171,9 +160,10 @@ bool TCBoard::BoardIsOk() const {
     if (Side == Black) hash ^= ZobristSide;
     if (hash != Hash) return false;
     std::uint64_t kindSquares[2][10];
-    TEvalSums sums;
+    std::uint64_t sums[2];
     ComputeEvalTerms(*this, kindSquares, sums);
-    return std::memcmp(kindSquares, KindSquares, sizeof kindSquares) == 0 && SameSums(sums, EvalSums);
+    return std::memcmp(kindSquares, KindSquares, sizeof kindSquares) == 0 && sums[White] == EvalSums[White] &&
+           sums[Black] == EvalSums[Black];
 }
 
 }  // namespace tarnvik

@@ -165,15 +165,11 @@ public:
     // Per colour and kind, bit s set when square s holds such a piece.
     std::uint64_t KindSquares[2][10];
     // Per colour, the terms of Evaluate that depend on single pieces and
-    // their squares only (EvalTerms.h): material on the board and in hand,
-    // knight and bishop squares, rooks next to the far row; and the material
-    // on the board as PieceMaterial and PawnMaterial hold it.
-    struct TEvalSums {
-        std::int32_t Static[2];
-        std::int32_t PieceMaterial[2];
-        std::int32_t PawnMaterial[2];
-    };
-    TEvalSums EvalSums;
+    // their squares only: material on the board and in hand, knight and
+    // bishop squares, rooks next to the far row; and the material on the
+    // board as PieceMaterial and PawnMaterial hold it; packed in one word
+    // (EvalTerms.h).
+    std::uint64_t EvalSums[2];
 };
 
 }  // namespace tarnvik
