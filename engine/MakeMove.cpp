@@ -1,5 +1,8 @@
 // Making, taking back and entering moves.
+#include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 
 #include "EvalTerms.h"
 #include "Tchs.h"
@@ -12,6 +15,26 @@ using eval::ThePieceTerms;
 
 // The value a board move adds to the moving kind: Piece when it is 1..9.
 inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ? m.Piece : 0; }
+
+// Fills an undo record with two stores: Move, Captured and QuietPlies (and
+// three zero bytes) as one word, then Hash. Written field by field, the
+// compiler assembles the bytes through memory, which stalls the processor.
+static_assert(offsetof(TUndoRecord, Captured) == 3 && offsetof(TUndoRecord, QuietPlies) == 4 &&
+              offsetof(TUndoRecord, Hash) == 8);
+inline void WriteRecord(TUndoRecord& r, TMove m, TPieceKind captured, std::uint8_t quietPlies, std::uint32_t hash) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t head = static_cast<std::uint64_t>(m.From) | static_cast<std::uint64_t>(m.To) << 8 |
+                                   static_cast<std::uint64_t>(m.Piece) << 16 |
+                                   static_cast<std::uint64_t>(captured) << 24 |
+                                   static_cast<std::uint64_t>(quietPlies) << 32;
+        std::memcpy(&r, &head, sizeof head);
+    } else {
+        r.Move = m;
+        r.Captured = captured;
+        r.QuietPlies = quietPlies;
+    }
+    r.Hash = hash;
+}
 
 }  // namespace
 
@@ -37,12 +60,18 @@ bool TCBoard::DoMove(TMove m) {
         if (Colour[f] != s || Colour[t] == s || Kind[f] + promotion > PromotedRook) return false;
     }
 
-    // The record of what the move destroys.
-    TUndoRecord& r = UndoStack[UndoCount];
-    r.Move = m;
-    r.Captured = drop ? Empty : Kind[t];
-    r.QuietPlies = QuietPlies;
-    r.Hash = Hash;
+    // Whether the mover stands in check before the move decides how much of
+    // the attack test the move needs afterwards.
+    std::int8_t& checkBefore = CheckState[UndoCount];
+    if (checkBefore < 0) checkBefore = KingAttacked(s) ? 1 : 0;
+    const bool wasInCheck = checkBefore != 0;
+
+    // The record of what the move destroys, and the evaluation sums as they
+    // stand (by Side's index, so that each is copied as the one word it is
+    // written as).
+    WriteRecord(UndoStack[UndoCount], m, drop ? Empty : Kind[t], QuietPlies, Hash);
+    EvalSumsStack[UndoCount][s] = EvalSums[s];
+    EvalSumsStack[UndoCount][s ^ 1] = EvalSums[s ^ 1];
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     std::uint32_t hash = Hash ^ ZobristSide;
@@ -99,8 +128,14 @@ bool TCBoard::DoMove(TMove m) {
     }
     Side = XSide;
     XSide = s;
-    // Refused when it leaves the mover's king attacked.
-    if (KingAttacked(s)) {
+    CheckState[UndoCount] = -1;
+    // Refused when it leaves the mover's king attacked. Out of check, a move
+    // of another piece can only uncover an attack along a line through its
+    // origin, and a drop none at all.
+    const bool attacked = wasInCheck || (!drop && Kind[t] == King) ? KingAttacked(s)
+                          : drop                                  ? false
+                                                                  : AttackedThrough(s, f);
+    if (attacked) {
         UndoMove();
         return false;
     }
@@ -123,6 +158,8 @@ void TCBoard::UndoMove() {
     const int t = r.Move.To;
     QuietPlies = r.QuietPlies;
     Hash = r.Hash;
+    EvalSums[s] = EvalSumsStack[UndoCount][s];
+    EvalSums[s ^ 1] = EvalSumsStack[UndoCount][s ^ 1];
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     if (f == t) {
@@ -133,7 +170,6 @@ void TCBoard::UndoMove() {
         Kind[t] = Empty;
         Pieces[s] &= ~toBit;
         KindSquares[s][kind] &= ~toBit;
-        EvalSums[s] -= ThePieceTerms.OnBoard[s][kind][t] - ThePieceTerms.InHand[kind];
     } else {
         // The piece moves back unpromoted, and a captured piece leaves the hand
         // for the board as it was.
@@ -143,7 +179,6 @@ void TCBoard::UndoMove() {
         Colour[f] = s;
         Kind[f] = mover;
         Pieces[s] = (Pieces[s] & ~toBit) | fromBit;
-        EvalSums[s] -= ThePieceTerms.OnBoard[s][arriving][t] - ThePieceTerms.OnBoard[s][mover][f];
         if (arriving == mover) {
             KindSquares[s][mover] ^= fromBit | toBit;
         } else {
@@ -161,11 +196,7 @@ void TCBoard::UndoMove() {
             Pieces[x] |= toBit;
             Kind[t] = captured;
             --Reserve[s][UnpromotedKind(captured)];
-            if (captured <= PromotedRook) {
-                KindSquares[x][captured] |= toBit;
-                EvalSums[x] += ThePieceTerms.OnBoard[x][captured][t];
-                EvalSums[s] -= ThePieceTerms.InHand[captured];
-            }
+            if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
         }
     }
 }

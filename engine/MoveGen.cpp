@@ -125,36 +125,27 @@ inline const int* SlideDirections(TPieceKind kind) {
 }
 
 // Appends the board move from -> to of a piece of kind mover with its score;
-// `promotes` holds the targets on which the move promotes. The target holds
-// no piece of Side.
+// `promotes` holds the targets on which the move promotes, `enemy` XSide's
+// pieces. The target holds no piece of Side.
 inline void AppendPieceMove(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover,
-                            std::uint64_t promotes) {
+                            std::uint64_t promotes, std::uint64_t enemy) {
     if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
-    TMoveEntry& e = b.MoveList[next++];
-    e.Move.From = static_cast<TSquare>(from);
-    e.Move.To = static_cast<TSquare>(to);
-    if ((promotes >> to) & 1u) {
-        e.Move.Piece = PromotionStep;
-        e.Score = PromotionScore;
-        return;
-    }
-    e.Move.Piece = 0;
-    e.Score = b.Colour[to] == b.XSide ? CaptureBase + 10 * b.Kind[to] - mover : b.HistoryScore[from][to];
+    std::uint64_t word;
+    if ((promotes >> to) & 1u)
+        word = EntryWord(from, to, PromotionStep, PromotionScore);
+    else if ((enemy >> to) & 1u)
+        word = EntryWord(from, to, 0, CaptureBase + 10 * b.Kind[to] - mover);
+    else
+        word = EntryWord(from, to, 0, b.HistoryScore[from][to]);
+    StoreEntry(b.MoveList[next++], word);
 }
 
 // Appends the capture from -> to by a piece of kind mover with its score.
 inline void AppendCapture(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover) {
     if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
-    TMoveEntry& e = b.MoveList[next++];
-    e.Move.From = static_cast<TSquare>(from);
-    e.Move.To = static_cast<TSquare>(to);
-    if (mover <= Rook && (TheTables.InZone[b.Side][from] | TheTables.InZone[b.Side][to])) {
-        e.Move.Piece = PromotionStep;
-        e.Score = PromotionScore;
-        return;
-    }
-    e.Move.Piece = 0;
-    e.Score = CaptureBase + 10 * b.Kind[to] - mover;
+    const bool promotes = mover <= Rook && (TheTables.InZone[b.Side][from] | TheTables.InZone[b.Side][to]);
+    StoreEntry(b.MoveList[next++], promotes ? EntryWord(from, to, PromotionStep, PromotionScore)
+                                            : EntryWord(from, to, 0, CaptureBase + 10 * b.Kind[to] - mover));
 }
 
 // The targets on which a move of a piece of the kind from the square promotes.
@@ -254,7 +245,7 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
         const std::uint8_t* step = TheTables.Steps[side][kind][sq];
         for (int i = 0; i < steps; ++i) {
             const int to = step[i];
-            if (((own >> to) & 1u) == 0) AppendPieceMove(*this, next, sq, to, kind, promotes);
+            if (((own >> to) & 1u) == 0) AppendPieceMove(*this, next, sq, to, kind, promotes, enemy);
         }
         const int* directions = SlideDirections(kind);
         if (directions == nullptr) continue;
@@ -267,10 +258,10 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
             for (int i = 0; i < length; ++i) {
                 const int to = ray[i];
                 if ((occupied >> to) & 1u) {
-                    if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes);
+                    if ((enemy >> to) & 1u) AppendPieceMove(*this, next, sq, to, kind, promotes, enemy);
                     break;
                 }
-                AppendPieceMove(*this, next, sq, to, kind, promotes);
+                AppendPieceMove(*this, next, sq, to, kind, promotes, enemy);
             }
         }
     }
@@ -330,6 +321,43 @@ bool TCBoard::KingAttacked(TPieceColour colour) const {
             const std::uint64_t blockers = TheTables.RayMask[king][d] & occupied;
             if (blockers != 0 && ((orthogonal >> NearestOnRay(d, blockers)) & 1u)) return true;
         }
+    }
+    return false;
+}
+
+bool TCBoard::SideInCheck() {
+    const int index = UndoCount;
+    if (index < 0 || index > MaxUndo) return KingAttacked(Side);
+    if (CheckState[index] < 0) CheckState[index] = KingAttacked(Side) ? 1 : 0;
+    return CheckState[index] != 0;
+}
+
+// The nearest piece on the line from the king through the square, when the
+// square lies on one of the king's lines and a slider of the other colour
+// stands on that kind of line at all.
+bool TCBoard::AttackedThrough(TPieceColour colour, int square) const {
+    const int king = KingSquare[colour & 1];
+    if (colour > Black || Kind[king] != King || Colour[king] != colour) return IsInCheck(colour);
+    const std::uint64_t* kinds = KindSquares[colour ^ 1];
+    const std::uint64_t bit = std::uint64_t{1} << square;
+    const int* directions;
+    std::uint64_t sliders;
+    if (TheTables.DiagonalMask[king] & bit) {
+        sliders = kinds[Bishop] | kinds[PromotedBishop];
+        if ((TheTables.DiagonalMask[king] & sliders) == 0) return false;
+        directions = tables::BishopDirections;
+    } else if (TheTables.OrthogonalMask[king] & bit) {
+        sliders = kinds[Rook] | kinds[PromotedRook];
+        if ((TheTables.OrthogonalMask[king] & sliders) == 0) return false;
+        directions = tables::RookDirections;
+    } else {
+        return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int d = directions[k];
+        if ((TheTables.RayMask[king][d] & bit) == 0) continue;
+        const std::uint64_t blockers = TheTables.RayMask[king][d] & (Pieces[White] | Pieces[Black]);
+        return blockers != 0 && ((sliders >> NearestOnRay(d, blockers)) & 1u);
     }
     return false;
 }

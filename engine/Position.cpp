@@ -100,6 +100,7 @@ void TCBoard::ComputeHash() {
     if (Side == Black) hash ^= ZobristSide;
     Hash = hash;
     ComputeEvalTerms(*this, KindSquares, EvalSums);
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) CheckState[UndoCount] = -1;
 }
 
 // 32 draws, each shifted one bit further left; bits past bit 31 are lost.
@@ -120,6 +121,7 @@ std::uint32_t TCBoard::NextRandom() {
 }
 
 void TCBoard::RefreshCaches() {
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) CheckState[UndoCount] = -1;
     Pieces[White] = Pieces[Black] = 0;
     for (int square = 0; square < 64; ++square)
         if (Colour[square] <= Black) Pieces[Colour[square]] |= std::uint64_t{1} << square;
@@ -162,8 +164,11 @@ bool TCBoard::BoardIsOk() const {
     std::uint64_t kindSquares[2][10];
     std::uint64_t sums[2];
     ComputeEvalTerms(*this, kindSquares, sums);
-    return std::memcmp(kindSquares, KindSquares, sizeof kindSquares) == 0 && sums[White] == EvalSums[White] &&
-           sums[Black] == EvalSums[Black];
+    if (std::memcmp(kindSquares, KindSquares, sizeof kindSquares) != 0 || sums[White] != EvalSums[White] ||
+        sums[Black] != EvalSums[Black])
+        return false;
+    const int checkState = CheckState[UndoCount];
+    return checkState < 0 || checkState == (IsInCheck(Side) ? 1 : 0);
 }
 
 }  // namespace tarnvik

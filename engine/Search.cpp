@@ -104,7 +104,7 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
     // Step 4. Check extension, or the stand-pat floor of the capture search.
     bool inCheck = false;
     if (depth > 0) {
-        inCheck = KingAttacked(Side);
+        inCheck = SideInCheck();
         if (inCheck) ++depth;
     }
     if (depth <= 0) {

@@ -39,6 +39,11 @@ public:
     // The same answer from the piece sets of KindSquares, for a board whose
     // caches are up to date (every board DoMove and the search work on).
     bool KingAttacked(TPieceColour colour) const;
+    // Whether Side is in check, from CheckState when known there.
+    bool SideInCheck();
+    // Whether the king of `colour` is attacked along the line through the
+    // square, which is all a move away from that square can uncover.
+    bool AttackedThrough(TPieceColour colour, int square) const;
 
     // --- Making and taking back moves ---------------------------------------
     // Makes a move of the current slice; false (and nothing changed) when it
@@ -57,8 +62,8 @@ public:
     // evaluation terms equal to a fresh computation from the board.
     bool BoardIsOk() const;
     // Re-reads the engine's caches (king squares, occupied squares) from the
-    // board; call it after editing Colour and Kind directly, together with
-    // ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
+    // board; call it after editing Colour, Kind or Side directly, together
+    // with ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
     void RefreshCaches();
 
     // --- Evaluation ---------------------------------------------------------
@@ -170,6 +175,15 @@ public:
     // board as PieceMaterial and PawnMaterial hold it; packed in one word
     // (EvalTerms.h).
     std::uint64_t EvalSums[2];
+    // The sums before each made move, one pair per undo record; UndoMove
+    // restores them.
+    std::uint64_t EvalSumsStack[MaxUndo][2];
+
+    // Whether the side to move is in check in the position after each number
+    // of made moves (index UndoCount): 1 or 0 once known, -1 while not known.
+    // DoMove marks the new position unknown, RefreshCaches and ComputeHash the
+    // current one; UndoMove returns to a position whose entry still holds.
+    std::int8_t CheckState[MaxUndo + 1];
 };
 
 }  // namespace tarnvik
