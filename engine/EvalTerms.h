@@ -135,4 +135,15 @@ constexpr PieceTerms MakePieceTerms() {
 
 inline constexpr PieceTerms ThePieceTerms = MakePieceTerms();
 
+// The sums of a board and its hands, square by square.
+inline void BoardSums(const TPieceColour* colour, const TPieceKind* kind, const std::uint8_t (&reserve)[2][6],
+                      std::uint64_t (&sums)[2]) {
+    sums[White] = sums[Black] = 0;
+    for (int square = 0; square < 64; ++square)
+        if (colour[square] <= Black && kind[square] <= PromotedRook)
+            sums[colour[square]] += ThePieceTerms.OnBoard[colour[square]][kind[square]][square];
+    for (int c = White; c <= Black; ++c)
+        for (int k = Pawn; k <= Queen; ++k) sums[c] += reserve[c][k] * ThePieceTerms.InHand[k];
+}
+
 }  // namespace tarnvik::eval

@@ -146,13 +146,27 @@ const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[
 }
 
 // Scores the board for the side to move. Rebuilds PawnRank, PieceMaterial and
-// PawnMaterial; changes nothing else but PawnCache. The terms of single
-// pieces come summed from EvalSums, the pawn, rook-file and king-shelter terms
-// from the pawn cache.
+// PawnMaterial; changes nothing else but PawnCache and PositionState. The
+// terms of single pieces come summed from PositionState, the pawn, rook-file
+// and king-shelter terms from the pawn cache.
+const std::uint64_t* TCBoard::CurrentEvalSums() {
+    if (UndoCount < 0 || UndoCount > MaxUndo) {
+        BoardSums(Colour, Kind, Reserve, EvalSumsScratch);
+        return EvalSumsScratch;
+    }
+    TPositionState& state = PositionState[UndoCount];
+    if (!state.EvalSumsKnown) {
+        BoardSums(Colour, Kind, Reserve, state.EvalSums);
+        state.EvalSumsKnown = 1;
+    }
+    return state.EvalSums;
+}
+
 int TCBoard::Evaluate() {
+    const std::uint64_t* sums = CurrentEvalSums();
     for (int colour = White; colour <= Black; ++colour) {
-        PieceMaterial[colour] = PieceMaterialOf(EvalSums[colour]);
-        PawnMaterial[colour] = PawnMaterialOf(EvalSums[colour]);
+        PieceMaterial[colour] = PieceMaterialOf(sums[colour]);
+        PawnMaterial[colour] = PawnMaterialOf(sums[colour]);
     }
     const std::uint64_t pawns[2] = {KindSquares[White][Pawn], KindSquares[Black][Pawn]};
     const TPawnCacheEntry& pawnTerms = PawnTerms(pawns);
@@ -160,7 +174,7 @@ int TCBoard::Evaluate() {
 
     int total[2];
     for (int colour = White; colour <= Black; ++colour) {
-        int v = StaticOf(EvalSums[colour]) + pawnTerms.Score[colour];
+        int v = StaticOf(sums[colour]) + pawnTerms.Score[colour];
         // Rooks on files without own pawns.
         for (std::uint64_t rooks = KindSquares[colour][Rook]; rooks != 0; rooks &= rooks - 1)
             v += pawnTerms.RookFile[colour][ColumnOf(std::countr_zero(rooks))];

@@ -43,8 +43,9 @@ inline void WriteRecord(TUndoRecord& r, TMove m, TPieceKind captured, std::uint8
 // when the move does not fit the board at all (a square outside 0..63, a drop
 // of a kind not in hand or onto a piece, a board move of no piece of Side).
 // The hash is updated with the keys of the changed squares, which gives the
-// same value as ComputeHash over the new board; the caches and the
-// evaluation's running terms are updated the same way.
+// same value as ComputeHash over the new board; the piece sets likewise, and
+// the new position's PositionState gets its evaluation sums from those of
+// this one when they are known.
 bool TCBoard::DoMove(TMove m) {
     if (UndoCount < 0 || UndoCount >= MaxUndo) return false;
     const int f = m.From;
@@ -62,16 +63,15 @@ bool TCBoard::DoMove(TMove m) {
 
     // Whether the mover stands in check before the move decides how much of
     // the attack test the move needs afterwards.
-    std::int8_t& checkBefore = CheckState[UndoCount];
-    if (checkBefore < 0) checkBefore = KingAttacked(s) ? 1 : 0;
-    const bool wasInCheck = checkBefore != 0;
+    TPositionState& before = PositionState[UndoCount];
+    if (before.Check < 0) before.Check = KingAttacked(s) ? 1 : 0;
+    const bool wasInCheck = before.Check != 0;
 
-    // The record of what the move destroys, and the evaluation sums as they
-    // stand (by Side's index, so that each is copied as the one word it is
-    // written as).
-    WriteRecord(UndoStack[UndoCount], m, drop ? Empty : Kind[t], QuietPlies, Hash);
-    EvalSumsStack[UndoCount][s] = EvalSums[s];
-    EvalSumsStack[UndoCount][s ^ 1] = EvalSums[s ^ 1];
+    // The record of what the move destroys.
+    const TPieceKind taken = drop ? Empty : Kind[t];
+    WriteRecord(UndoStack[UndoCount], m, taken, QuietPlies, Hash);
+
+    const TPieceColour x = s ^ 1;
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     std::uint32_t hash = Hash ^ ZobristSide;
@@ -86,21 +86,17 @@ bool TCBoard::DoMove(TMove m) {
         Pieces[s] |= toBit;
         KindSquares[s][kind] |= toBit;
         --Reserve[s][kind];
-        EvalSums[s] += ThePieceTerms.OnBoard[s][kind][t] - ThePieceTerms.InHand[kind];
         hash ^= ZobristPiece[s][kind][t];
     } else {
         // A capture goes into the captor's hand by its unpromoted kind.
         const TPieceKind captured = Kind[t];
         const TPieceKind mover = Kind[f];
         if (captured != Empty) {
-            const TPieceColour x = s ^ 1;
             Pieces[x] &= ~toBit;
             ++Reserve[s][UnpromotedKind(captured)];
             if (captured <= PromotedRook) {
                 hash ^= ZobristPiece[x][captured][t];
                 KindSquares[x][captured] &= ~toBit;
-                EvalSums[x] -= ThePieceTerms.OnBoard[x][captured][t];
-                EvalSums[s] += ThePieceTerms.InHand[captured];
             }
         }
         // The piece moves, promoted when the move says so.
@@ -114,7 +110,6 @@ bool TCBoard::DoMove(TMove m) {
         Colour[f] = Empty;
         Kind[f] = Empty;
         Pieces[s] = (Pieces[s] & ~fromBit) | toBit;
-        EvalSums[s] += ThePieceTerms.OnBoard[s][arriving][t] - ThePieceTerms.OnBoard[s][mover][f];
         // One update of the kind's set when it stays the same kind: two
         // updates of one word in a row stall the processor.
         if (promotion == 0) {
@@ -128,7 +123,28 @@ bool TCBoard::DoMove(TMove m) {
     }
     Side = XSide;
     XSide = s;
-    CheckState[UndoCount] = -1;
+    // The evaluation sums of the new position from those of this one, when
+    // they are known: the mover's and the other side's (indexed by Side, so
+    // that each is read and written as the one word it is).
+    TPositionState& after = PositionState[UndoCount];
+    after.EvalSumsKnown = before.EvalSumsKnown;
+    after.Check = -1;
+    if (before.EvalSumsKnown) {
+        const TPieceKind placed = Kind[t];
+        std::uint64_t mine = before.EvalSums[s] + ThePieceTerms.OnBoard[s][placed][t];
+        std::uint64_t theirs = before.EvalSums[x];
+        if (drop) {
+            mine -= ThePieceTerms.InHand[placed];
+        } else {
+            mine -= ThePieceTerms.OnBoard[s][placed - promotion][f];
+            if (taken <= PromotedRook) {
+                theirs -= ThePieceTerms.OnBoard[x][taken][t];
+                mine += ThePieceTerms.InHand[taken];
+            }
+        }
+        after.EvalSums[s] = mine;
+        after.EvalSums[x] = theirs;
+    }
     // Refused when it leaves the mover's king attacked. Out of check, a move
     // of another piece can only uncover an attack along a line through its
     // origin, and a drop none at all.
@@ -158,8 +174,6 @@ void TCBoard::UndoMove() {
     const int t = r.Move.To;
     QuietPlies = r.QuietPlies;
     Hash = r.Hash;
-    EvalSums[s] = EvalSumsStack[UndoCount][s];
-    EvalSums[s ^ 1] = EvalSumsStack[UndoCount][s ^ 1];
 
     const std::uint64_t toBit = std::uint64_t{1} << t;
     if (f == t) {

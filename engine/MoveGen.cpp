@@ -328,8 +328,9 @@ bool TCBoard::KingAttacked(TPieceColour colour) const {
 bool TCBoard::SideInCheck() {
     const int index = UndoCount;
     if (index < 0 || index > MaxUndo) return KingAttacked(Side);
-    if (CheckState[index] < 0) CheckState[index] = KingAttacked(Side) ? 1 : 0;
-    return CheckState[index] != 0;
+    std::int8_t& check = PositionState[index].Check;
+    if (check < 0) check = KingAttacked(Side) ? 1 : 0;
+    return check != 0;
 }
 
 // The nearest piece on the line from the king through the square, when the

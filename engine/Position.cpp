@@ -34,20 +34,12 @@ constexpr TPieceKind StartKinds[64] = {
     E, 1, 4, 5, 4, 2, 1, E,
 };
 
-// The evaluation's running terms of a board, computed square by square.
-void ComputeEvalTerms(const TCBoard& b, std::uint64_t (&kindSquares)[2][10], std::uint64_t (&sums)[2]) {
-    using eval::ThePieceTerms;
+// The piece sets of a board by colour and kind.
+void ComputeKindSquares(const TCBoard& b, std::uint64_t (&kindSquares)[2][10]) {
     std::memset(kindSquares, 0, sizeof kindSquares);
-    sums[White] = sums[Black] = 0;
-    for (int square = 0; square < 64; ++square) {
-        const TPieceColour colour = b.Colour[square];
-        const TPieceKind kind = b.Kind[square];
-        if (colour > Black || kind > PromotedRook) continue;
-        kindSquares[colour][kind] |= std::uint64_t{1} << square;
-        sums[colour] += ThePieceTerms.OnBoard[colour][kind][square];
-    }
-    for (int colour = White; colour <= Black; ++colour)
-        for (int kind = Pawn; kind <= Queen; ++kind) sums[colour] += b.Reserve[colour][kind] * ThePieceTerms.InHand[kind];
+    for (int square = 0; square < 64; ++square)
+        if (b.Colour[square] <= Black && b.Kind[square] <= PromotedRook)
+            kindSquares[b.Colour[square]][b.Kind[square]] |= std::uint64_t{1} << square;
 }
 
 }  // namespace
@@ -99,8 +91,11 @@ void TCBoard::ComputeHash() {
     }
     if (Side == Black) hash ^= ZobristSide;
     Hash = hash;
-    ComputeEvalTerms(*this, KindSquares, EvalSums);
-    if (UndoCount >= 0 && UndoCount <= MaxUndo) CheckState[UndoCount] = -1;
+    ComputeKindSquares(*this, KindSquares);
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) {
+        PositionState[UndoCount].EvalSumsKnown = 0;
+        PositionState[UndoCount].Check = -1;
+    }
 }
 
 // 32 draws, each shifted one bit further left; bits past bit 31 are lost.
@@ -121,7 +116,10 @@ std::uint32_t TCBoard::NextRandom() {
 }
 
 void TCBoard::RefreshCaches() {
-    if (UndoCount >= 0 && UndoCount <= MaxUndo) CheckState[UndoCount] = -1;
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) {
+        PositionState[UndoCount].EvalSumsKnown = 0;
+        PositionState[UndoCount].Check = -1;
+    }
     Pieces[White] = Pieces[Black] = 0;
     for (int square = 0; square < 64; ++square)
         if (Colour[square] <= Black) Pieces[Colour[square]] |= std::uint64_t{1} << square;
@@ -162,12 +160,14 @@ bool TCBoard::BoardIsOk() const {
     if (Side == Black) hash ^= ZobristSide;
     if (hash != Hash) return false;
     std::uint64_t kindSquares[2][10];
+    ComputeKindSquares(*this, kindSquares);
+    if (std::memcmp(kindSquares, KindSquares, sizeof kindSquares) != 0) return false;
+    const TPositionState& state = PositionState[UndoCount];
     std::uint64_t sums[2];
-    ComputeEvalTerms(*this, kindSquares, sums);
-    if (std::memcmp(kindSquares, KindSquares, sizeof kindSquares) != 0 || sums[White] != EvalSums[White] ||
-        sums[Black] != EvalSums[Black])
+    eval::BoardSums(Colour, Kind, Reserve, sums);
+    if (state.EvalSumsKnown && (sums[White] != state.EvalSums[White] || sums[Black] != state.EvalSums[Black]))
         return false;
-    const int checkState = CheckState[UndoCount];
+    const int checkState = state.Check;
     return checkState < 0 || checkState == (IsInCheck(Side) ? 1 : 0);
 }
 

@@ -69,6 +69,9 @@ void TCBoard::FindBestMove() {
     // Step 7.
     std::memset(HistoryScore, 0, sizeof(HistoryScore));
 
+    // The evaluation sums known at the root are carried to every node.
+    CurrentEvalSums();
+
     // Step 8. Iterative deepening with the full window, until a mate is seen.
     for (int depth = 1; depth <= MaxDepth; ++depth) {
         FollowPv = 1;

@@ -17,8 +17,9 @@ public:
     // --- Position (Tchs position) -------------------------------------------
     // Sets up the start position and generates White's first moves into ply 0.
     void NewGame();
-    // Recomputes Hash from Colour, Kind and Side, and the evaluation's running
-    // terms (KindSquares, EvalSums) from Colour, Kind and Reserve.
+    // Recomputes Hash from Colour, Kind and Side, and the piece sets
+    // (KindSquares) from Colour and Kind; what PositionState knows of the
+    // position is forgotten.
     void ComputeHash();
     // One 32-bit key from 32 draws of the generator.
     std::uint32_t RandomKey();
@@ -39,7 +40,7 @@ public:
     // The same answer from the piece sets of KindSquares, for a board whose
     // caches are up to date (every board DoMove and the search work on).
     bool KingAttacked(TPieceColour colour) const;
-    // Whether Side is in check, from CheckState when known there.
+    // Whether Side is in check, from PositionState when known there.
     bool SideInCheck();
     // Whether the king of `colour` is attacked along the line through the
     // square, which is all a move away from that square can uncover.
@@ -71,6 +72,9 @@ public:
     int EvaluatePawn(int square);
     int EvaluateKing(int square);
     int ShelterFile(int fileSlot, TPieceColour colour);
+    // The evaluation sums of the current position (TPositionState), worked
+    // out from the board when not known yet.
+    const std::uint64_t* CurrentEvalSums();
     // Pawn terms of Evaluate for the given pawn squares (White's, Black's),
     // from PawnCache or computed into it.
     struct TPawnCacheEntry;
@@ -164,26 +168,31 @@ public:
     // attack test finds the pieces that may reach a square with them.
     std::uint64_t Pieces[2];
 
-    // The evaluation's running terms, kept by DoMove and UndoMove and
-    // recomputed from the board by ComputeHash (so that a position set up by
-    // hand needs the same two calls as its hash and attack caches).
-    // Per colour and kind, bit s set when square s holds such a piece.
+    // Per colour and kind, bit s set when square s holds such a piece; kept
+    // by DoMove and UndoMove, recomputed by ComputeHash.
     std::uint64_t KindSquares[2][10];
-    // Per colour, the terms of Evaluate that depend on single pieces and
-    // their squares only: material on the board and in hand, knight and
-    // bishop squares, rooks next to the far row; and the material on the
-    // board as PieceMaterial and PawnMaterial hold it; packed in one word
-    // (EvalTerms.h).
-    std::uint64_t EvalSums[2];
-    // The sums before each made move, one pair per undo record; UndoMove
-    // restores them.
-    std::uint64_t EvalSumsStack[MaxUndo][2];
 
-    // Whether the side to move is in check in the position after each number
-    // of made moves (index UndoCount): 1 or 0 once known, -1 while not known.
-    // DoMove marks the new position unknown, RefreshCaches and ComputeHash the
-    // current one; UndoMove returns to a position whose entry still holds.
-    std::int8_t CheckState[MaxUndo + 1];
+    // What is known of the position after each number of made moves (index
+    // UndoCount) beyond its board. DoMove fills the entry of the position it
+    // makes, RefreshCaches and ComputeHash restart that of the current one;
+    // UndoMove returns to a position whose entry still holds.
+    struct TPositionState {
+        // Per colour, the terms of Evaluate that depend on single pieces and
+        // their squares only (material on the board and in hand, knight and
+        // bishop squares, rooks next to the far row) and the material on the
+        // board as PieceMaterial and PawnMaterial hold it, packed in one word
+        // (EvalTerms.h). Valid when EvalSumsKnown: Evaluate works them out
+        // from the board where they are not known, and DoMove carries known
+        // sums over to the position it makes, so that after the search has
+        // made them known at its root they are known at every node.
+        std::uint64_t EvalSums[2];
+        std::uint8_t EvalSumsKnown;
+        // Whether Side is in check: 1 or 0, -1 while not known.
+        std::int8_t Check;
+    };
+    TPositionState PositionState[MaxUndo + 1];
+    // The sums of the board when UndoCount lies outside PositionState.
+    std::uint64_t EvalSumsScratch[2];
 };
 
 }  // namespace tarnvik
