@@ -2,6 +2,7 @@
 // timed iterative-deepening alpha-beta search with a merged capture search.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "Tchs.h"
@@ -26,6 +27,58 @@ constexpr std::int32_t HistoryCap = 1 << 30;
 
 // The clock is read when the node count reaches a multiple of this.
 constexpr std::uint32_t ClockInterval = 1024;
+
+// Move selection. A node scans its list for each of its first picks. A node
+// that goes on past them mostly searches all its moves; when the rest of its
+// list is long (drops onto an open board) the picks are worked out from the
+// rest sorted by score instead, in the same order the scans would give:
+// the entries of one score are picked one after the other, by the places
+// they stand at when the first of them is picked, and while they are picked
+// none of them moves (the entry at the front is of a lower score, or is the
+// one picked). Only that front entry moves, to the place of the picked one.
+constexpr int LinearPicks = 8;
+constexpr int OrderMinimum = 32;
+
+using TSelectionOrder = TCBoard::TSelectionOrder;
+
+// Sorts the n entries from `list` on (entry e stands at place e) by score,
+// highest first.
+void StartSelectionOrder(TSelectionOrder& o, const TMoveEntry* list, int n) {
+    for (int e = 0; e < n; ++e) {
+        const std::int64_t rank = std::int64_t{INT32_MAX} - list[e].Score;  // 0 .. 2^32 - 1
+        o.Order[e] = static_cast<std::uint64_t>(rank) << 32 | static_cast<std::uint64_t>(e);
+        o.PositionOf[e] = static_cast<std::uint16_t>(e);
+        o.EntryAt[e] = static_cast<std::uint16_t>(e);
+    }
+    std::sort(o.Order, o.Order + n);
+}
+
+// Where the next pick stands, for the front place `front`; `next` and
+// `groupEnd` run over Order. Starts each score's group by sorting it by the
+// places its entries stand at now, and moves the front entry to the place of
+// the picked one.
+int NextInSelectionOrder(TSelectionOrder& o, int n, int front, int& next, int& groupEnd) {
+    if (next == groupEnd) {
+        const std::uint64_t rank = o.Order[next] >> 32;
+        groupEnd = next + 1;
+        while (groupEnd < n && (o.Order[groupEnd] >> 32) == rank) ++groupEnd;
+        if (groupEnd - next > 1) {
+            for (int k = next; k < groupEnd; ++k) {
+                const std::uint64_t e = o.Order[k] & 0xffff;
+                o.Order[k] = rank << 32 | static_cast<std::uint64_t>(o.PositionOf[e]) << 16 | e;
+            }
+            std::sort(o.Order + next, o.Order + groupEnd);
+        }
+    }
+    const int picked = static_cast<int>(o.Order[next++] & 0xffff);
+    const int place = o.PositionOf[picked];
+    if (place != front) {
+        const int moved = o.EntryAt[front];
+        o.PositionOf[moved] = static_cast<std::uint16_t>(place);
+        o.EntryAt[place] = static_cast<std::uint16_t>(moved);
+    }
+    return place;
+}
 
 }  // namespace
 
@@ -136,13 +189,25 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
 
     // Step 7. Best remaining entry first; the earliest wins on equal scores.
     bool legal = false;
+    int orderBase = -1;  // the list position of place 0, once the rest is sorted
+    int orderNext = 0, orderGroupEnd = 0;
     for (int i = first; i < last; ++i) {
         int best = i;
-        std::int32_t bestScore = MoveList[i].Score;
-        for (int j = i + 1; j < last; ++j) {
-            if (MoveList[j].Score > bestScore) {
-                bestScore = MoveList[j].Score;
-                best = j;
+        if (orderBase < 0 && i - first >= LinearPicks && last - i >= OrderMinimum &&
+            last - i <= SelectionLimit) {
+            orderBase = i;
+            StartSelectionOrder(SelectionOrder[Ply], &MoveList[i], last - i);
+        }
+        if (orderBase >= 0) {
+            best = orderBase + NextInSelectionOrder(SelectionOrder[Ply], last - orderBase, i - orderBase, orderNext,
+                                                    orderGroupEnd);
+        } else {
+            std::int32_t bestScore = MoveList[i].Score;
+            for (int j = i + 1; j < last; ++j) {
+                if (MoveList[j].Score > bestScore) {
+                    bestScore = MoveList[j].Score;
+                    best = j;
+                }
             }
         }
         if (best != i) std::swap(MoveList[i], MoveList[best]);

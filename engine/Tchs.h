@@ -193,6 +193,16 @@ public:
     TPositionState PositionState[MaxUndo + 1];
     // The sums of the board when UndoCount lies outside PositionState.
     std::uint64_t EvalSumsScratch[2];
+
+    // Scratch of the search's move selection, one per ply (Search.cpp): the
+    // rest of a long move list in the order the selection will pick it.
+    static constexpr int SelectionLimit = 1024;
+    struct TSelectionOrder {
+        std::uint64_t Order[SelectionLimit];     // entries by score, then as picked
+        std::uint16_t PositionOf[SelectionLimit];  // where each entry stands now
+        std::uint16_t EntryAt[SelectionLimit];     // which entry stands at each place
+    };
+    TSelectionOrder SelectionOrder[MaxPly];
 };
 
 }  // namespace tarnvik
