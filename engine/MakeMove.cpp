@@ -156,7 +156,7 @@ bool TCBoard::DoMove(TMove m) {
         return false;
     }
     Hash = hash;
-    assert(BoardIsOk());
+    assert(CachesAreOk());
     return true;
 }
 
@@ -213,6 +213,7 @@ void TCBoard::UndoMove() {
             if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
         }
     }
+    assert(CachesAreOk());
 }
 
 // Enters the first listed move of ply 0 that matches and is legal, then

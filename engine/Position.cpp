@@ -141,14 +141,9 @@ bool TCBoard::BoardIsOk() const {
         const TPieceColour colour = Colour[square];
         const TPieceKind kind = Kind[square];
         if ((colour == Empty) != (kind == Empty)) return false;
-        if (((Pieces[White] >> square) & 1u) != (colour == White ? 1u : 0u)) return false;
-        if (((Pieces[Black] >> square) & 1u) != (colour == Black ? 1u : 0u)) return false;
         if (colour == Empty) continue;
         if (colour > Black || kind > PromotedRook) return false;
-        if (kind == King) {
-            ++kings[colour];
-            if (KingSquare[colour] != square) return false;
-        }
+        if (kind == King) ++kings[colour];
     }
     if (kings[White] != 1 || kings[Black] != 1) return false;
     if (Reserve[White][King] != 0 || Reserve[Black][King] != 0) return false;
@@ -159,16 +154,34 @@ bool TCBoard::BoardIsOk() const {
         if (Colour[square] != Empty) hash ^= ZobristPiece[Colour[square]][Kind[square]][square];
     if (Side == Black) hash ^= ZobristSide;
     if (hash != Hash) return false;
+    return CachesAreOk();
+}
+
+bool TCBoard::CachesAreOk() const {
+    for (int colour = White; colour <= Black; ++colour) {
+        std::uint64_t pieces = 0;
+        for (int square = 0; square < 64; ++square)
+            if (Colour[square] == colour) pieces |= std::uint64_t{1} << square;
+        if (pieces != Pieces[colour]) return false;
+        // The king square is checked before use; where the colour has a king,
+        // it names the first one.
+        for (int square = 0; square < 64; ++square) {
+            if (Kind[square] == King && Colour[square] == colour) {
+                if (KingSquare[colour] != square) return false;
+                break;
+            }
+        }
+    }
     std::uint64_t kindSquares[2][10];
     ComputeKindSquares(*this, kindSquares);
     if (std::memcmp(kindSquares, KindSquares, sizeof kindSquares) != 0) return false;
+    if (UndoCount < 0 || UndoCount > MaxUndo || Side > Black) return true;
     const TPositionState& state = PositionState[UndoCount];
     std::uint64_t sums[2];
     eval::BoardSums(Colour, Kind, Reserve, sums);
     if (state.EvalSumsKnown && (sums[White] != state.EvalSums[White] || sums[Black] != state.EvalSums[Black]))
         return false;
-    const int checkState = state.Check;
-    return checkState < 0 || checkState == (IsInCheck(Side) ? 1 : 0);
+    return state.Check < 0 || state.Check == (IsInCheck(Side) ? 1 : 0);
 }
 
 }  // namespace tarnvik

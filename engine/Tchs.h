@@ -59,9 +59,14 @@ public:
     // Earlier occurrences of the current Hash within the last QuietPlies plies.
     int RepetitionCount() const;
     // Debug check of the invariants: colour and kind agree, one king per side,
-    // XSide = Side ^ 1, no king in hand, Hash and the caches and running
-    // evaluation terms equal to a fresh computation from the board.
+    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash,
+    // and CachesAreOk.
     bool BoardIsOk() const;
+    // The caches and what PositionState knows of the position agree with a
+    // fresh computation from the board: Pieces, KingSquare, KindSquares, the
+    // evaluation sums and the check state. DoMove and UndoMove assert it in
+    // debug builds.
+    bool CachesAreOk() const;
     // Re-reads the engine's caches (king squares, occupied squares) from the
     // board; call it after editing Colour, Kind or Side directly, together
     // with ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
