@@ -86,7 +86,7 @@ int NextInSelectionOrder(TSelectionOrder& o, int n, int front, int& next, int& g
 // no generated move at all. Assumes Ply = 0 and a complete ply-0 slice for Side;
 // returns with the position, Ply and UndoCount as they were.
 void TCBoard::FindBestMove() {
-    // Step 1.
+    // No move, no figures until the search has some.
     PrincipalVariation[0][0].From = NoSquare;
     LastScore = 0;
     LastDepth = 0;
@@ -95,37 +95,37 @@ void TCBoard::FindBestMove() {
     const int rootCount = static_cast<int>(std::min<std::uint32_t>(FirstMove[1], MaxMoveListEntries));
     if (rootCount == 0) return;  // nothing to choose from: the caller resigns
 
-    // Step 2. Black's first move is one of the fixed replies.
+    // Black's first move is one of the fixed replies.
     if (UndoCount <= 1 && Side == Black) {
         const auto& reply = OpeningReplies[NextRandom() % 7];
         PrincipalVariation[0][0] = MoveList[FindMoveIndex(reply[0], reply[1], 0)].Move;
         return;
     }
 
-    // Step 3. An abandoned search needs no return point: CheckTime sets
+    // An abandoned search needs no return point: CheckTime sets
     // StopRequested, and every active SearchNode takes back its move and
     // returns at once without touching the result.
 
-    // Step 4.
+    // The clock and the budget.
     StartMs = ClockHook ? ClockHook() : NowMs();
     StopMs = StartMs + static_cast<std::uint32_t>(TimeBudgetMs);
     Ply = 0;
 
-    // Step 5. A cleared slot reads as a pawn drop on A8 (From 0, To 0, Piece 0):
+    // A cleared slot reads as a pawn drop on A8 (From 0, To 0, Piece 0):
     // where that drop is listed while FollowPv holds, it is ordered first.
     std::memset(PrincipalVariation, 0, sizeof(PrincipalVariation));
 
-    // Step 6. The random first choice is searched first and stays the answer if
+    // The random first choice is searched first and stays the answer if
     // the search is cut off before any root move is finished.
     PrincipalVariation[0][0] = MoveList[NextRandom() % static_cast<std::uint32_t>(rootCount)].Move;
 
-    // Step 7.
+    // The history counters start from zero.
     std::memset(HistoryScore, 0, sizeof(HistoryScore));
 
     // The evaluation sums known at the root are carried to every node.
     CurrentEvalSums();
 
-    // Step 8. Iterative deepening with the full window, until a mate is seen.
+    // Iterative deepening with the full window, until a mate is seen.
     for (int depth = 1; depth <= MaxDepth; ++depth) {
         FollowPv = 1;
         const int score = SearchNode(-InfinityScore, InfinityScore, depth);
@@ -142,7 +142,7 @@ void TCBoard::FindBestMove() {
 // static score as a floor. Returns 0 at once, with the board as it found it,
 // when the search has been abandoned (StopRequested).
 int TCBoard::SearchNode(int alpha, int beta, int depth) {
-    // Step 1. Count the node (wrapping, like the 32-bit counter it is) and
+    // Count the node (wrapping, like the 32-bit counter it is) and
     // look at the clock every ClockInterval nodes.
     const std::uint32_t nodes = static_cast<std::uint32_t>(NodeCount) + 1;
     NodeCount = static_cast<std::int32_t>(nodes);
@@ -151,13 +151,13 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         if (StopRequested) return 0;
     }
 
-    // Step 2.
+    // The line below this node starts empty.
     PvLength[Ply] = static_cast<std::int32_t>(Ply);
 
-    // Step 3. No room for another ply or another undo record.
+    // No room for another ply or another undo record.
     if (Ply >= MaxPly - 1 || UndoCount >= MaxUndo - 1) return Evaluate();
 
-    // Step 4. Check extension, or the stand-pat floor of the capture search.
+    // Check extension, or the stand-pat floor of the capture search.
     bool inCheck = false;
     if (depth > 0) {
         inCheck = SideInCheck();
@@ -169,12 +169,12 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         if (standPat > alpha) alpha = standPat;
     }
 
-    // Step 5.
+    // This node's moves: only captures in the capture search.
     GenerateMoves(depth <= 0);
     const int first = static_cast<int>(FirstMove[Ply]);
     const int last = static_cast<int>(std::min<std::uint32_t>(FirstMove[Ply + 1], MaxMoveListEntries));
 
-    // Step 6. Put the previous iteration's move first while still on its line.
+    // Put the previous iteration's move first while still on its line.
     if (FollowPv) {
         FollowPv = 0;
         const TMove pv = PrincipalVariation[0][Ply];
@@ -187,7 +187,7 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         }
     }
 
-    // Step 7. Best remaining entry first; the earliest wins on equal scores.
+    // Best remaining entry first; the earliest wins on equal scores.
     bool legal = false;
     int orderBase = -1;  // the list position of place 0, once the rest is sorted
     int orderNext = 0, orderGroupEnd = 0;
@@ -235,11 +235,11 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         }
     }
 
-    // Step 8.
+    // The capture search returns its floor or better.
     if (depth <= 0) return alpha;
-    // Step 9. Mated (nearer mates score lower), or no move without check: a draw.
+    // Mated (nearer mates score lower), or no move without check: a draw.
     if (!legal) return inCheck ? static_cast<int>(Ply) - InfinityScore : 0;
-    // Step 10.
+    // The best score found, or alpha as it came.
     return alpha;
 }
 
