@@ -1,9 +1,12 @@
 // Reading and writing positions and moves as text.
 #include "Notation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "TchsTypes.h"
 
 namespace tarnvik {
 
@@ -50,6 +53,47 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
+}
+
+bool IsWholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Square index of a name such as "e4", or -1.
+int SquareOfName(std::string_view name) {
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8') return -1;
+    return ('8' - name[1]) * 8 + (name[0] - 'a');
+}
+
+const char* KindName(int kind) {
+    static const char* const names[] = {"pawn", "knight", "bishop", "rook", "queen"};
+    return kind >= Pawn && kind <= Queen ? names[kind] : "piece";
+}
+
+// The FEN board (with +P +N +B +R) in the engine's letters (G M C S).
+bool FairyBoardToBoard(std::string_view fairy, std::string& board, std::string* error) {
+    board.clear();
+    for (std::size_t i = 0; i < fairy.size(); ++i) {
+        const char c = fairy[i];
+        if (c == '+') {
+            const char next = i + 1 < fairy.size() ? fairy[i + 1] : '\0';
+            const int k = KindOfLetter(next);
+            if (k < Pawn || k > Rook)
+                return Fail(error, "'+' must stand before P, N, B or R (a promoted piece), not " +
+                                       (next ? Quoted(next) : std::string("at the end")));
+            board += LetterOf(static_cast<TPieceKind>(k + PromotionStep), (next >= 'a' && next <= 'z') ? Black : White);
+            ++i;
+            continue;
+        }
+        const int k = KindOfLetter(c);
+        if (k > King)
+            return Fail(error, "bad character " + Quoted(c) + " in the board (promoted pieces are +P +N +B +R)");
+        board += c;
+    }
+    return true;
 }
 
 }  // namespace
@@ -195,6 +239,134 @@ std::string SquareName(int square) {
     s[0] = static_cast<char>('a' + ColumnOf(square));
     s[1] = static_cast<char>('8' - RowOf(square));
     return s;
+}
+
+
+bool SetFairyPosition(TCBoard& board, std::string_view fen, std::string* error) {
+    const std::vector<std::string_view> fields = SplitFields(fen);
+    if (fields.empty()) return Fail(error, "empty position");
+    if (fields.size() > 6) return Fail(error, "extra text after the position: '" + std::string(fields[6]) + "'");
+
+    // The board and, in brackets, the hands.
+    std::string_view boardField = fields[0];
+    std::string_view hands;
+    const std::size_t open = boardField.find('[');
+    if (open != std::string_view::npos) {
+        if (boardField.back() != ']' || boardField.find(']') != boardField.size() - 1)
+            return Fail(error, "the hands must end with ']' right after the board");
+        hands = boardField.substr(open + 1, boardField.size() - open - 2);
+        boardField = boardField.substr(0, open);
+        if (hands.find('[') != std::string_view::npos) return Fail(error, "bad hand letter '['");
+    } else if (boardField.find(']') != std::string_view::npos) {
+        return Fail(error, "']' without '[' in the board");
+    }
+    std::string engineBoard;
+    if (!FairyBoardToBoard(boardField, engineBoard, error)) return false;
+    if (hands == "-") return Fail(error, "bad hand letter '-' (an empty hand is written [])");
+
+    if (fields.size() < 2) return Fail(error, "missing side to move (w or b) after the board");
+    if (fields.size() > 2 && fields[2] != "-")
+        return Fail(error, "bad castling field '" + std::string(fields[2]) +
+                               "' (there is no castling: '-'; pieces in hand go in brackets after the board)");
+    if (fields.size() > 3 && fields[3] != "-")
+        return Fail(error, "bad en passant field '" + std::string(fields[3]) + "' (there is none: '-')");
+    if (fields.size() > 4 && !IsWholeNumber(fields[4]))
+        return Fail(error, "bad quiet-ply count '" + std::string(fields[4]) + "'");
+    if (fields.size() > 5 && !IsWholeNumber(fields[5]))
+        return Fail(error, "bad move number '" + std::string(fields[5]) + "'");
+
+    const std::string text = engineBoard + " " + std::string(fields[1]) + " " + (hands.empty() ? "-" : std::string(hands));
+    return SetPosition(board, text, error);
+}
+
+std::string FairyPositionString(const TCBoard& board) {
+    std::string s;
+    for (int row = 0; row < 8; ++row) {
+        int empty = 0;
+        for (int column = 0; column < 8; ++column) {
+            const int sq = row * 8 + column;
+            if (board.Colour[sq] == Empty) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) s += static_cast<char>('0' + empty);
+            empty = 0;
+            const TPieceKind kind = board.Kind[sq];
+            if (IsPromotedKind(kind)) s += '+';
+            s += LetterOf(UnpromotedKind(kind), board.Colour[sq]);
+        }
+        if (empty > 0) s += static_cast<char>('0' + empty);
+        if (row < 7) s += '/';
+    }
+    s += '[';
+    for (int colour = 0; colour < 2; ++colour)
+        for (int k = Pawn; k <= Queen; ++k)
+            s.append(board.Reserve[colour][k], LetterOf(static_cast<TPieceKind>(k), static_cast<TPieceColour>(colour)));
+    s += ']';
+    s += board.Side == Black ? " b - - " : " w - - ";
+    // Plies counted from a position with White to move, so that the move
+    // number grows after Black's moves.
+    const int undo = board.UndoCount > 0 ? board.UndoCount : 0;
+    const bool firstWasBlack = (undo % 2 == 0) == (board.Side == Black);
+    const int plies = undo + (firstWasBlack ? 1 : 0);
+    s += std::to_string(board.QuietPlies) + " " + std::to_string(1 + plies / 2);
+    return s;
+}
+
+bool MoveFromString(TCBoard& board, std::string_view text, TMove& move, std::string* error) {
+    const std::vector<std::string_view> fields = SplitFields(text);
+    if (fields.empty()) return Fail(error, "empty move");
+    const std::string_view t = fields[0];
+    std::string quoted(1, '\'');
+    quoted.append(t);
+    quoted += '\'';
+    if (fields.size() > 1) return Fail(error, "text after the move " + quoted);
+
+    int from = -1, to = -1, dropKind = -1;
+    bool plus = false;
+    if (t.size() == 4 && t[1] == '@') {
+        dropKind = KindOfLetter(t[0]);
+        to = SquareOfName(t.substr(2));
+        if (dropKind < Pawn || dropKind > Queen || to < 0)
+            return Fail(error, "bad move " + quoted + " (a drop is written P@e5, with P, N, B, R or Q)");
+        from = to;
+    } else if (t.size() == 4 || (t.size() == 5 && t[4] == '+')) {
+        from = SquareOfName(t.substr(0, 2));
+        to = SquareOfName(t.substr(2, 2));
+        plus = t.size() == 5;
+        if (from < 0 || to < 0) return Fail(error, "bad move " + quoted + " (write e3e4, e6e7+ or P@e5)");
+        if (from == to) return Fail(error, "bad move " + quoted + ": it does not leave its square");
+    } else {
+        return Fail(error, "bad move " + quoted + " (write e3e4, e6e7+ or P@e5)");
+    }
+
+    const int end = static_cast<int>(std::min<std::uint32_t>(board.FirstMove[1], MaxMoveListEntries));
+    int found = -1;
+    for (int i = 0; i < end; ++i) {
+        const TMove& m = board.MoveList[i].Move;
+        if (m.From == from && m.To == to && (dropKind < 0 || m.Piece == dropKind)) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        const std::string side = board.Side == White ? "White" : "Black";
+        if (dropKind >= 0 && board.Reserve[board.Side][dropKind] == 0)
+            return Fail(error, "no move " + quoted + ": " + side + " has no " + KindName(dropKind) + " in hand");
+        if (dropKind < 0 && board.Colour[from] != board.Side)
+            return Fail(error, "no move " + quoted + ": no piece of " + side + " on " + SquareName(from));
+        return Fail(error, "no move " + quoted + " in this position");
+    }
+    const TMove listed = board.MoveList[found].Move;
+    if (dropKind < 0 && (listed.Piece == PromotionStep) != plus)
+        return Fail(error, plus ? "bad move " + quoted + ": it does not promote"
+                                : "bad move " + quoted + ": it promotes, write " + std::string(t) + "+");
+    if (board.UndoCount >= MaxUndo - 1) return Fail(error, "no room for another move in the game record");
+    if (!board.DoMove(listed)) return Fail(error, "illegal move " + quoted + ": it leaves the king attacked");
+    board.UndoMove();
+    move = listed;
+    if (error) error->clear();
+    return true;
 }
 
 }  // namespace tarnvik

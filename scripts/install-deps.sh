@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build needs, when missing; with --test also
+# those the tests need to check the installed game and its package.
 set -euo pipefail
 
 packages=(g++ make cmake qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+if [ "${1:-}" = --test ]; then
+  # desktop-file-validate, appstreamcli, cpack's dependency search
+  # (dpkg-shlibdeps, file) and lintian.
+  packages+=(desktop-file-utils appstream dpkg-dev file lintian)
+fi
 if [ "${TARNVIK_WITH_CLANG:-0}" = 1 ]; then packages+=(clang); fi
 
 missing=()

@@ -19,6 +19,7 @@ void TkApplication::ReportError(const QString& message) {
     }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

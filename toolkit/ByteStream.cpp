@@ -1,12 +1,9 @@
 #include "ByteStream.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cstring>
 
-#include "TkError.h"
+#include "FileAccess.h"
 
 namespace tarnvik {
 
@@ -30,20 +27,11 @@ void TkByteStream::Clear() {
     position_ = 0;
 }
 
-void TkByteStream::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TkError::FileAccess(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw TkError::FileAccess(path, file.errorString());
-    data_ = std::move(bytes);
+void TkByteStream::LoadFromFile(const QString& path, qint64 limit) {
+    data_ = ReadFileBytes(path, limit);
     position_ = 0;
 }
 
-void TkByteStream::SaveToFile(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw TkError::FileAccess(path, file.errorString());
-    if (file.write(data_) != data_.size() || !file.commit())
-        throw TkError::FileAccess(path, file.errorString());
-}
+void TkByteStream::SaveToFile(const QString& path) const { SaveFileBytes(path, data_, TLinkPolicy::Refuse); }
 
 }  // namespace tarnvik

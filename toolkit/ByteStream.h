@@ -27,9 +27,11 @@ public:
     void Clear();
     const QByteArray& Data() const { return data_; }
 
-    // Replaces the content by the whole file; position 0. Raises FileAccess.
-    void LoadFromFile(const QString& path);
-    // Writes all bytes from the first up to the size, replacing the file. Raises FileAccess.
+    // Replaces the content by the whole file, a regular file of at most limit
+    // bytes; position 0. Raises FileAccess naming the file.
+    void LoadFromFile(const QString& path, qint64 limit);
+    // Writes all bytes from the first up to the size, replacing the file in
+    // one step (never through a link). Raises FileAccess naming the file.
     void SaveToFile(const QString& path) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -10,17 +11,24 @@
 
 namespace tarnvik {
 
+// Texts of boxes come from language files and messages: shown as they stand,
+// never read as rich text.
 void TkQtDialogs::MessageBox(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool TkQtDialogs::InputQuery(const QString& caption, const QString& prompt, QString& text) {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, text, &ok);
-    if (ok) text = answer;
-    return ok;
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(caption);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.textValue();
+    return true;
 }
 
 bool TkQtDialogs::ChooseColour(const QColor& initial, QColor& chosen) {

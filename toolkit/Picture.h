@@ -14,9 +14,11 @@ class TkPicture {
 public:
     TkPicture() = default;
 
-    // Loads a BMP file as 24 bits a pixel. Raises FileAccess naming the file
-    // when it is missing or not a readable bitmap.
-    void LoadFromFile(const QString& path);
+    // Loads a BMP file of at most limit bytes as 24 bits a pixel. Raises
+    // FileAccess naming the file when it is missing, not a regular file, too
+    // large, shorter than its header says or not a readable bitmap; the
+    // picture is then unchanged.
+    void LoadFromFile(const QString& path, qint64 limit);
     // Takes a copy of an image, converted to 24 bits a pixel.
     void Assign(const QImage& image);
     // Releases the pixels.

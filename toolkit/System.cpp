@@ -1,7 +1,6 @@
 #include "System.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <ctime>
 
@@ -14,12 +13,6 @@ std::uint32_t TickCount() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                                       static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
-}
-
-QStringList FindFiles(const QString& folder, const QString& pattern) {
-    QDir dir(folder);
-    if (!dir.exists()) return {};
-    return dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden, QDir::Unsorted);
 }
 
 int ColourToInt(const QColor& colour) {

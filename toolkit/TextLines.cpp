@@ -1,42 +1,55 @@
 #include "TextLines.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <new>
 
+#include "FileAccess.h"
 #include "TkError.h"
 
 namespace tarnvik {
 
-void TTextLines::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TkError::FileAccess(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw TkError::FileAccess(path, file.errorString());
-    lines_ = SplitLines(QString::fromLocal8Bit(bytes));
-}
+namespace {
 
-void TTextLines::SaveToFile(const QString& path) const {
-    QByteArray bytes;
-    for (const QString& line : lines_) bytes += line.toLocal8Bit() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw TkError::FileAccess(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TkError::FileAccess(path, file.errorString());
-}
-
-QStringList TTextLines::SplitLines(const QString& text) {
-    QStringList lines;
+// Splits a sequence of characters or bytes at CR LF, CR or LF.
+template <class Text, class List>
+List SplitAtLineEnds(const Text& text) {
+    List lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        const auto c = text[i];
+        if (c != '\r' && c != '\n') continue;
         lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
     if (start < n) lines.append(text.mid(start));
     return lines;
+}
+
+}  // namespace
+
+void TTextLines::LoadFromFile(const QString& path, qint64 limit) {
+    const QByteArray bytes = ReadFileBytes(path, limit);
+    try {
+        lines_ = SplitLines(QString::fromLocal8Bit(bytes));
+    } catch (const std::bad_alloc&) {
+        TFileFault fault;
+        fault.Kind = TFileFault::TKind::OutOfMemory;
+        fault.Size = static_cast<std::uint64_t>(bytes.size());
+        throw TkError(TkError::Kind::FileAccess, FileFaultMessage(NativePath(path), fault));
+    }
+}
+
+void TTextLines::SaveToFile(const QString& path, TLinkPolicy links) const {
+    QByteArray bytes;
+    for (const QString& line : lines_) bytes += line.toLocal8Bit() + "\r\n";
+    SaveFileBytes(path, bytes, links);
+}
+
+QStringList TTextLines::SplitLines(const QString& text) { return SplitAtLineEnds<QString, QStringList>(text); }
+
+QList<QByteArray> TTextLines::SplitLines(const QByteArray& bytes) {
+    return SplitAtLineEnds<QByteArray, QList<QByteArray>>(bytes);
 }
 
 const QString& TTextLines::At(qsizetype i) const {

@@ -1,9 +1,12 @@
-// The board view: the board and pieces drawn into BoardBuffer, the move
-// animation, orientation, and the square under the pointer.
+// The board view: the board and pieces drawn into BoardBuffer, the marks of
+// the last move and of the legal targets, the move animation, orientation,
+// and the square under the pointer.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 #include "UnitKS1.h"
 
@@ -26,15 +29,41 @@ const QColor CheckFrameColour(220, 30, 30);
 // The squares of the long diagonal: together they meet every file and every row once.
 constexpr int LabelSquares[8] = {0, 9, 18, 27, 36, 45, 54, 63};
 
+// Pixel sizes of the status line: its own, and the smallest it is written in
+// when it does not fit the panel.
+constexpr int StatusPixelSize = 11;
+constexpr int MinStatusPixelSize = 8;
+
+// Opacity of the selection colour laid over the origin and target of the last move.
+constexpr int LastMoveTint = 90;
+// Opacity of the selection colour behind the reserve picture of a pending drop.
+constexpr int DropChoiceTint = 150;
+
 }  // namespace
 
 int TForm1::BoardSpan() const { return PB->width() - LabelStrip; }
 
 QColor TForm1::PanelColour() const { return Panel1->palette().color(QPalette::Window); }
 
+TForm1::TShownPosition TForm1::ReadShownPosition() const {
+    TShownPosition shown;
+    std::memcpy(shown.Colour, Engine->Colour, sizeof shown.Colour);
+    std::memcpy(shown.Kind, Engine->Kind, sizeof shown.Kind);
+    std::memcpy(shown.Reserve, Engine->Reserve, sizeof shown.Reserve);
+    shown.Side = Engine->Side;
+    shown.UndoCount = Engine->UndoCount;
+    shown.InCheck = Engine->IsInCheck(Engine->Side);
+    return shown;
+}
+
+TForm1::TShownPosition TForm1::ShownPosition() const {
+    return Thinking() ? thinkingPosition_ : ReadShownPosition();
+}
+
 bool TForm1::BoardTurned() const {
     const int item = RGPostaveni->ItemIndex();
-    return item == 1 || (item == 2 && Engine->Side == Black);
+    const TPieceColour side = Thinking() ? thinkingPosition_.Side : Engine->Side;
+    return item == 1 || (item == 2 && side == Black);
 }
 
 QPoint TForm1::SquareOrigin(int square) const {
@@ -69,27 +98,49 @@ void TForm1::Chess1Paint() {
 }
 
 bool TForm1::PaintScene() {
-    // Step 1.
     if (PB->width() < MinPaintSize || PB->height() < MinPaintSize) return false;
-    // Steps 2 and 3: the whole scene goes into the buffer, which PBPaint shows.
+    // The whole scene goes into the buffer, which PBPaint shows.
     DrawBoard();
     DrawPieces();
-    // Step 5. The reserve counters.
+    DrawTargets();
+
+    const TShownPosition shown = ShownPosition();
     const std::pair<QLabel*, int> counters[] = {
         {LVBPesec, Pawn}, {LVBKun, Knight}, {LVBStrel, Bishop}, {LVBVez, Rook}, {LVBDama, Queen},
     };
     const std::pair<QLabel*, int> blackCounters[] = {
         {LVCPesec, Pawn}, {LVCKun, Knight}, {LVCStrel, Bishop}, {LVCVez, Rook}, {LVCDama, Queen},
     };
-    for (const auto& [label, kind] : counters)
-        label->setText(QString::number(Engine->Reserve[White][kind]));
-    for (const auto& [label, kind] : blackCounters)
-        label->setText(QString::number(Engine->Reserve[Black][kind]));
-    // Step 6. The status line: move number and side to move (the texts are
-    // gone only once the window has closed).
-    if (UiTexts.Count() > 18)
-        LInf->setText(UiText(17) + QString::number(Engine->UndoCount / 2 + 1) + UiText(18) +
-                      (Engine->Side == Black ? UiText(16) : UiText(15)));
+    for (const auto& [label, kind] : counters) label->setText(QString::number(shown.Reserve[White][kind]));
+    for (const auto& [label, kind] : blackCounters) label->setText(QString::number(shown.Reserve[Black][kind]));
+
+    // The status line: move number and side to move, and a check in words
+    // (the texts are gone only once the window has closed).
+    if (UiTexts.Count() > 18) {
+        LInf->setText(UiText(17) + QString::number(shown.UndoCount / 2 + 1) + UiText(18) +
+                      (shown.Side == Black ? UiText(16) : UiText(15)) +
+                      (shown.InCheck ? UiText(TUiLine::InCheckStatus) : QString()));
+        // A line too long for the panel is written smaller.
+        QFont font = LInf->font();
+        int size = StatusPixelSize;
+        font.setPixelSize(size);
+        while (size > MinStatusPixelSize && QFontMetrics(font).horizontalAdvance(LInf->text()) > LInf->width())
+            font.setPixelSize(--size);
+        if (LInf->font().pixelSize() != size) LInf->setFont(font);
+    }
+
+    // The reserve picture of a pending drop stands on a patch of the selection colour.
+    TkImage* picked = DropChoice != NoDropChoice && !GameOver ? dropPicture_ : nullptr;
+    if (picked) {
+        QColor tint = CDSel.Color;
+        tint.setAlpha(DropChoiceTint);
+        Shape8->SetBrushColor(tint);
+        Shape8->setGeometry(picked->geometry().adjusted(-3, -3, 3, 3));
+        Shape8->stackUnder(picked);
+        Shape8->show();
+    } else {
+        Shape8->hide();
+    }
     return true;
 }
 
@@ -125,8 +176,8 @@ const QImage& TForm1::ScaledPiece(int index, int size) {
 void TForm1::DrawBoard() {
     const int S = BoardSpan();
     const int q = S / 8;
+    const TShownPosition shown = ShownPosition();
 
-    // Step 1.
     // 24-bit colour held in the painter's native 32-bit layout, which draws
     // several times faster than packed 24-bit pixels.
     if (BoardBuffer.size() != PB->size() || BoardBuffer.format() != QImage::Format_RGB32)
@@ -136,16 +187,27 @@ void TForm1::DrawBoard() {
 
     QPainter painter(&BoardBuffer);
 
-    // Step 2. The recoloured background picture under the squares.
+    // The recoloured background picture under the squares.
     if (!BoardBackground.IsEmpty()) painter.drawImage(0, 0, ScaledBackground(S));
 
-    // Step 3. Bands in the dark-square colour: nine across (the last at the
+    // The origin and the target of the last move, tinted.
+    if (LastMoveTo >= 0 && LastMoveTo < 64 && LastMoveFrom >= 0 && LastMoveFrom < 64) {
+        QColor tint = CDSel.Color;
+        tint.setAlpha(LastMoveTint);
+        const int step = static_cast<int>(S * 0.125);
+        for (int square : {LastMoveFrom, LastMoveTo}) {
+            const QPoint origin = SquareOrigin(square);
+            painter.fillRect(QRect(origin.x(), origin.y(), step, step), tint);
+        }
+    }
+
+    // Bands in the dark-square colour: nine across (the last at the
     // bottom edge), eight down (none at the right edge).
     const QColor dark = CDCerna.Color;
     for (int k = 0; k <= 8; ++k) painter.fillRect(QRect(0, S * k / 8 - 2, S, 4), dark);
     for (int k = 0; k <= 7; ++k) painter.fillRect(QRect(S * k / 8 - 2, 0, 4, S), dark);
 
-    // Step 4. Five nested frames on the selected square, or on the target of
+    // Five nested frames on the selected square, or on the target of
     // the last move when nothing is selected.
     const int marked = SelectedSquare != -1 ? SelectedSquare : LastMoveTo;
     if (marked >= 0 && marked < 64) {
@@ -161,7 +223,7 @@ void TForm1::DrawBoard() {
         }
     }
 
-    // Step 5. Thin grid lines in the selection colour along the bands.
+    // Thin grid lines in the selection colour along the bands.
     painter.setPen(QPen(CDSel.Color, 1));
     for (int k = 0; k <= 8; ++k) {
         const int at = S * k / 8 - 2;
@@ -169,7 +231,7 @@ void TForm1::DrawBoard() {
         painter.drawLine(at, 0, at, S - 1);
     }
 
-    // Step 6. File letters below the board and row numbers to its right,
+    // File letters below the board and row numbers to its right,
     // following the orientation.
     QFont font = painter.font();
     font.setPointSize(12);
@@ -190,8 +252,8 @@ void TForm1::DrawBoard() {
         painter.drawText(rankBox, Qt::AlignCenter, rank);
     }
 
-    // Step 7. The frame round the whole picture while the side to move is in check.
-    if (Engine->IsInCheck(Engine->Side)) {
+    // The frame round the whole picture while the side to move is in check.
+    if (shown.InCheck) {
         painter.setPen(QPen(CheckFrameColour, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(QPoint(3, 3), QPoint(BoardBuffer.width() - 4, BoardBuffer.height() - 4)));
@@ -202,6 +264,7 @@ void TForm1::DrawPieces() {
     const int S = BoardSpan();
     if (S <= 0 || BoardBuffer.isNull()) return;
     const double step = S * 0.125;
+    const TShownPosition shown = ShownPosition();
 
     // The slide's progress, from 0 at the animation's start to 1 after a second.
     const std::uint32_t elapsed = Dialogs().TickCount() - Anim->Tag;
@@ -209,11 +272,10 @@ void TForm1::DrawPieces() {
 
     QPainter painter(&BoardBuffer);
     for (int square = 0; square < 64; ++square) {
-        const int kind = Engine->Kind[square];
+        const int kind = shown.Kind[square];
         if (kind == Empty) continue;
-        // Step 1.
         const QPoint to = SquareOrigin(square);
-        // Step 2. The piece that moved last slides from its origin.
+        // The piece that moved last slides from its origin.
         int left = to.x();
         int top = to.y();
         if (square == LastMoveTo && LastMoveFrom >= 0 && LastMoveFrom < 64) {
@@ -221,16 +283,63 @@ void TForm1::DrawPieces() {
             left = static_cast<int>((to.x() - from.x()) * t + from.x());
             top = static_cast<int>((to.y() - from.y()) * t + from.y());
         }
-        // Steps 3 and 4.
         const int right = static_cast<int>(left + step);
         const int bottom = static_cast<int>(top + step);
-        const int index = PictureIndex(static_cast<TPieceKind>(kind), Engine->Colour[square]);
+        const int index = PictureIndex(static_cast<TPieceKind>(kind), shown.Colour[square]);
         if (PiecePictures[index].IsEmpty()) continue;
         const int size = right - left;
         if (size <= 0 || bottom - top != size) {
             PiecePictures[index].Draw(painter, QRect(left, top, right - left, bottom - top));
         } else {
             painter.drawImage(left, top, ScaledPiece(index, size));
+        }
+    }
+}
+
+std::uint64_t TForm1::LegalTargets() {
+    if (Thinking() || GameOver || Engine->Ply != 0) return 0;
+    const int selected = SelectedSquare;
+    const bool pieceSelected = selected >= 0 && selected < 64 && Engine->Colour[selected] == Engine->Side;
+    if (!pieceSelected && DropChoice > Queen) return 0;
+    std::uint64_t targets = 0;
+    for (int i = 0; i < Engine->RootMoveCount(); ++i) {
+        const TMove m = Engine->MoveList[i].Move;
+        const bool wanted = pieceSelected ? m.From == selected && m.To != selected
+                                          : m.From == m.To && m.Piece == DropChoice;
+        if (!wanted || ((targets >> m.To) & 1u)) continue;
+        // The engine decides: a move is legal when DoMove makes it.
+        if (Engine->DoMove(m)) {
+            Engine->UndoMove();
+            targets |= std::uint64_t{1} << m.To;
+        }
+    }
+    return targets;
+}
+
+void TForm1::DrawTargets() {
+    const int S = BoardSpan();
+    const std::uint64_t targets = LegalTargets();
+    if (S <= 0 || BoardBuffer.isNull() || targets == 0) return;
+    const double step = S * 0.125;
+    QPainter painter(&BoardBuffer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A dot in the middle of an empty square, a ring round a piece that can be taken.
+    const QColor dot = CDSel.Color;
+    const QColor rim(0, 0, 0, 140);
+    for (int square = 0; square < 64; ++square) {
+        if (!((targets >> square) & 1u)) continue;
+        const QPoint origin = SquareOrigin(square);
+        const QPointF centre(origin.x() + step / 2, origin.y() + step / 2);
+        if (Engine->Kind[square] == Empty) {
+            painter.setPen(QPen(rim, std::max(1.0, step / 50)));
+            painter.setBrush(dot);
+            painter.drawEllipse(centre, step * 0.11, step * 0.11);
+        } else {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(rim, std::max(3.0, step * 0.09)));
+            painter.drawEllipse(centre, step * 0.44, step * 0.44);
+            painter.setPen(QPen(dot, std::max(2.0, step * 0.06)));
+            painter.drawEllipse(centre, step * 0.44, step * 0.44);
         }
     }
 }

@@ -1,12 +1,10 @@
 // The game flow: starting games, entering moves and drops, the computer's
-// move, take-backs and the end of a game.
+// move on its worker thread, take-backs and the end of a game.
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 #include "GameEnd.h"
+#include "TkError.h"
 #include "UnitKS1.h"
 
 namespace tarnvik {
@@ -25,14 +23,47 @@ bool PlayFirstLegalMove(TCBoard& engine, TMove& played) {
 constexpr std::uint8_t DropMark = 10;
 constexpr std::uint8_t DrawEntry = 98;
 constexpr std::uint8_t ResignationEntry = 99;
-// DropChoice when no reserve piece is pending.
-constexpr std::uint8_t NoDropChoice = 100;
 
 // Coordinate bytes of a square in a record: column 0 is file h, row 0 rank 1.
 std::uint8_t RecordColumn(int square) { return static_cast<std::uint8_t>(7 - square % 8); }
 std::uint8_t RecordRow(int square) { return static_cast<std::uint8_t>(7 - square / 8); }
 
+// The reason of an ended game (never called with TGameEnd::None).
+TEndReason EndReasonOf(TGameEnd end) {
+    switch (end) {
+        case TGameEnd::Checkmate: return TEndReason::Checkmate;
+        case TGameEnd::Stalemate: return TEndReason::Stalemate;
+        case TGameEnd::Repetition: return TEndReason::Repetition;
+        case TGameEnd::QuietPlies: return TEndReason::QuietPlies;
+        case TGameEnd::GameLength:
+        case TGameEnd::None: break;
+    }
+    return TEndReason::GameLength;
+}
+
+// A language text with %1, %2, ... replaced in one pass, so that a value is
+// never read as a placeholder; a placeholder without a value stays as it is.
+QString Filled(const QString& text, const QStringList& values) {
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+            result += values[n - 1];
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 }  // namespace
+
+QString TForm1::UiText(TUiLine line) const {
+    const int n = static_cast<int>(line);
+    if (n < UiTexts.Count() && !UiTexts.At(n).isEmpty()) return UiTexts.At(n);
+    return QString::fromUtf8(UiLineFallback(line));
+}
 
 // --- Starting a game ----------------------------------------------------------
 
@@ -65,18 +96,19 @@ void TForm1::RecolourBackground() {
 }
 
 void TForm1::StartGame() {
-    // Step 1.
+    // A search still running belongs to the game being left.
+    StopThinking();
     RecolourBackground();
-    // Step 2.
     VsComputer = false;
     Button9->hide();
+    PlaceComputerControls();
     PB->show();
-    // Step 3.
     Engine->NewGame();
-    // Step 4.
     DropChoice = NoDropChoice;
+    dropPicture_ = nullptr;
     GameOver = false;
-    // Step 5.
+    ComputerScore = 0;
+    ClearRefusal();
     Button14->show();
     Chess1Paint();
 }
@@ -89,6 +121,7 @@ void TForm1::Button2Click() {
     BNavrat->show();
     BDT->hide();
     Button9->setVisible(ComputerMoveButtonShown);
+    PlaceComputerControls();
 }
 
 void TForm1::Button13Click() {
@@ -101,33 +134,47 @@ void TForm1::Button13Click() {
 }
 
 void TForm1::Image7Click(TkImage* picture) {
-    // Step 1.
     Button2Click();
-    // Step 2.
     VsComputer = true;
     Button9->hide();
-    // Step 3. The fields read as their minimum when their text is no number.
+    PlaceComputerControls();
+    // The fields read as their minimum when their text is no number.
     Engine->TimeBudgetMs = CSpinEdit2->Value() * 1000;
     Engine->MaxDepth = CSpinEdit1->Value();
-    // Step 4.
-    if (picture == Image5) {
-        ComputerPlaysWhite = false;
-    } else {
-        ComputerPlaysWhite = true;
+    // The player's side is shown at the bottom; the orientation choice can
+    // still turn it.
+    const bool userHasWhite = picture == Image5;
+    RGPostaveni->SetItemIndex(userHasWhite ? 0 : 1);
+    ComputerPlaysWhite = !userHasWhite;
+    if (ComputerPlaysWhite) {
+        // The computer makes White's first move at once.
         Button9Click(nullptr);
+    } else {
+        Chess1Paint();
     }
 }
 
 // --- Entering moves -------------------------------------------------------------
 
+bool TForm1::ComputerToMove() const {
+    if (!VsComputer || Thinking()) return false;
+    return Engine->Side == (ComputerPlaysWhite ? White : Black);
+}
+
+bool TForm1::HumanToMove() const { return !Thinking() && !ComputerToMove(); }
+
 void TForm1::ChessMouseDown(Qt::MouseButton button, int x, int y) {
-    // Step 1.
-    if (GameOver || Anim->isActive()) return;
-    // Step 2. A press outside the 8 x 8 squares names no square and is ignored.
+    ClearRefusal();
+    // Presses while the computer thinks or a move is shown are not kept for later.
+    if (Thinking()) return Refuse(TUiLine::RefusedThinking);
+    if (GameOver) return Refuse(TUiLine::RefusedGameOver);
+    if (Anim->isActive())
+        return Refuse(ComputerToMove() ? TUiLine::RefusedThinking : TUiLine::RefusedMoveShown);
+    // A press outside the 8 x 8 squares names no square and is ignored.
     const int pos = SquareAtPoint(x, y);
     if (pos < 0 || pos > 63) return;
 
-    // Step 3. A piece of the side to move.
+    // A piece of the side to move.
     if (Engine->Colour[pos] == Engine->Side) {
         if (button == Qt::RightButton && SelectedSquare != -1) {
             if (Engine->PlayUserMove(SelectedSquare, pos, AnyPiece)) {
@@ -149,29 +196,40 @@ void TForm1::ChessMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
 
-    // Step 4. An empty square or a piece of the opponent.
-    // A selected square equal to pos is the target of a drop attempt; the drop
-    // is tried below with the chosen kind, never as "any piece".
-    if (SelectedSquare != -1 && SelectedSquare != pos &&
-        Engine->PlayUserMove(SelectedSquare, pos, AnyPiece)) {
+    // An empty square or a piece of the opponent. A selected square equal to
+    // pos is the target of a drop attempt; the drop is tried below with the
+    // chosen kind, never as "any piece".
+    const int selected = SelectedSquare;
+    const bool pieceSelected = selected >= 0 && selected < 64 && Engine->Colour[selected] == Engine->Side;
+    if (selected != -1 && selected != pos && Engine->PlayUserMove(selected, pos, AnyPiece)) {
         LastMoveTo = pos;
         AfterMove();
         return;
     }
-    if (DropChoice == NoDropChoice) return;
+    if (DropChoice == NoDropChoice)
+        return Refuse(pieceSelected ? RefusalOfMove(selected, pos) : TUiLine::RefusedNoOwnPiece);
     SelectedSquare = pos;
     if (Engine->PlayUserMove(pos, pos, DropChoice)) {
         DropChoice = NoDropChoice;
         LastMoveTo = pos;
         AfterMove();
+        return;
     }
-    // A refused drop keeps the square selected and the choice pending; the
-    // selection shows at the next repaint.
+    // A refused drop keeps the square selected and the choice pending. With a
+    // piece selected, the press was meant for the piece.
+    Refuse(pieceSelected ? RefusalOfMove(selected, pos) : RefusalOfDrop(pos, DropChoice));
 }
 
 void TForm1::IVBPeseClick(TkImage* picture) {
+    ClearRefusal();
+    if (Thinking()) return Refuse(TUiLine::RefusedThinking);
+    if (ReplayStream) return;
+    // Whatever the picture's colour, the drop comes from the reserve of the
+    // side to move at the next press on the board.
     SelectedSquare = -1;
     DropChoice = static_cast<std::uint8_t>(picture->Tag);
+    dropPicture_ = picture;
+    Chess1Paint();
 }
 
 void TForm1::WriteMoveEntry(int from, int to) {
@@ -188,19 +246,19 @@ void TForm1::WriteMoveEntry(int from, int to) {
 }
 
 void TForm1::AfterMove() {
-    // Step 1.
     if (GameOver) return;
-    // Step 2.
     WriteMoveEntry(SelectedSquare, LastMoveTo);
-    // Step 3.
     LastMoveFrom = SelectedSquare;
     SelectedSquare = -1;
+    // Any move ends a pending reserve choice.
+    DropChoice = NoDropChoice;
+    dropPicture_ = nullptr;
 
-    // Steps 4 and 5. The end tests, the first that holds deciding.
+    // The end tests, the first that holds deciding.
     const TGameEnd end = GameEndAfterMove(*Engine);
-    if (end != TGameEnd::None) FinishGame(Engine->Side, IsDrawnEnd(end));
+    if (end != TGameEnd::None) FinishGame(Engine->Side, EndReasonOf(end));
 
-    // Step 6.
+    // The move is shown whether or not the game has ended.
     if (CBAnimate->isChecked()) {
         Anim->Tag = Dialogs().TickCount();
         Anim->start();
@@ -211,69 +269,185 @@ void TForm1::AfterMove() {
 }
 
 void TForm1::AnimationFinished() {
-    // Step 1.
     if (GameOver) return;
-    // Step 2.
-    const int computerSide = ComputerPlaysWhite ? White : Black;
-    if (VsComputer && Engine->Side == computerSide) Button9Click(nullptr);
-    // Step 3.
+    // The computer's turn starts its thinking before the selection is cleared.
+    if (ComputerToMove()) Button9Click(nullptr);
     SelectedSquare = -1;
     Chess1Paint();
+}
+
+// --- Refused presses ----------------------------------------------------------------
+
+void TForm1::Refuse(TUiLine reason) {
+    LHlaseni->setText(UiText(reason));
+    LHlaseni->show();
+}
+
+void TForm1::ClearRefusal() {
+    LHlaseni->clear();
+    LHlaseni->hide();
+}
+
+TUiLine TForm1::RefusalOfMove(int from, int to) const {
+    bool listed = false;
+    for (int i = 0; i < Engine->RootMoveCount() && !listed; ++i) {
+        const TMove& m = Engine->MoveList[i].Move;
+        listed = m.From == from && m.To == to && m.From != m.To;
+    }
+    if (!listed) return TUiLine::RefusedCannotGoThere;
+    // The engine lists the move but refuses to make it: the mover's king
+    // would stand attacked.
+    return Engine->IsInCheck(Engine->Side) ? TUiLine::RefusedKingInCheck : TUiLine::RefusedLeavesKingInCheck;
+}
+
+TUiLine TForm1::RefusalOfDrop(int square, int kind) const {
+    const TPieceColour side = Engine->Side;
+    if (kind < Pawn || kind > Queen || Engine->Reserve[side][kind] == 0) return TUiLine::RefusedNotInReserve;
+    if (Engine->Colour[square] != EmptyColour) return TUiLine::RefusedOccupied;
+    if (kind == Pawn) {
+        // White's last rank is row 0, Black's row 7.
+        if (RowOf(square) == (side == White ? 0 : 7)) return TUiLine::RefusedPawnOnLastRank;
+        for (int s = ColumnOf(square); s < 64; s += 8)
+            if (Engine->Colour[s] == side && Engine->Kind[s] == Pawn) return TUiLine::RefusedSecondPawnOnFile;
+    }
+    return Engine->IsInCheck(side) ? TUiLine::RefusedKingInCheck : TUiLine::RefusedLeavesKingInCheck;
 }
 
 // --- The computer's move --------------------------------------------------------
 
 void TForm1::Button9Click(QObject* sender) {
-    // Steps 1 and 2.
-    if (GameOver) return;
+    if (GameOver || Thinking()) return;
     if (sender && !ComputerMoveButtonShown) return;
-    // Step 3.
     Button9->setEnabled(false);
-    // The window takes no input while the computer thinks: show the position
-    // it thinks about first.
-    Chess1Paint();
-    Panel1->repaint();
-
-    // Step 4. The search needs at least one listed move; with none there is
-    // nothing to choose from.
-    TMove best{NoSquare, NoSquare, 0};
-    if (Engine->RootMoveCount() > 0) {
-        Engine->FindBestMove();
-        best = Engine->PrincipalVariation[0][0];
-    }
-
-    // Step 5. No move found: the computer resigns.
-    if (best.From >= 64) {
-        BVzdatClick();
+    // The search needs at least one listed move; with none there is nothing to
+    // choose from and the computer resigns.
+    if (Engine->RootMoveCount() == 0) {
+        EndByResignation();
         Button9->setEnabled(true);
         return;
     }
-    // Step 6. A search cut off before any move was searched to the end may
-    // return a move that leaves its king attacked; the computer then plays the
-    // first legal move of its list instead, so that it never stays to move.
-    if (!Engine->DoMove(best) && !PlayFirstLegalMove(*Engine, best)) {
-        BVzdatClick();
-        Button9->setEnabled(true);
-        return;
-    }
-    // Step 7.
-    LastMoveTo = best.To;
-    SelectedSquare = best.From;
-    Engine->Ply = 0;
-    Engine->GenerateMoves(false);
-    AfterMove();
-    Button9->setEnabled(true);
+    StartThinking();
 }
 
 void TForm1::Button9MouseDown(Qt::MouseButton button) {
     if (button == Qt::RightButton) Button9Click(Button9);
 }
 
+void TForm1::StartThinking() {
+    // From here until the search is back the engine is the worker's: the board
+    // shows the position as it stands now.
+    thinkingPosition_ = ReadShownPosition();
+    SelectedSquare = -1;
+    moveNow_ = false;
+    thinkingSince_ = Dialogs().TickCount();
+    ComputerSearch.Start(*Engine);
+
+    for (TkButton* button : {Button14, BVzdat, BRemis}) button->setEnabled(false);
+    BTahni->setEnabled(true);
+    UpdateThinkingLine();
+    LMysleni->show();
+    Mysleni->start();
+    Chess1Paint();
+}
+
+void TForm1::UpdateThinkingLine() {
+    const std::uint32_t elapsed = Dialogs().TickCount() - thinkingSince_;
+    const TSearchWorker::TProgress progress = ComputerSearch.Progress();
+    LMysleni->setText(Filled(UiText(TUiLine::ThinkingLine),
+                             {QString::number(elapsed / 1000), QString::number(elapsed / 100 % 10),
+                              QString::number(progress.Depth)}));
+}
+
+void TForm1::MysleniTimer() {
+    if (!Thinking()) {
+        Mysleni->stop();
+        return;
+    }
+    if (ComputerSearch.Done()) {
+        FinishThinking();
+        return;
+    }
+    UpdateThinkingLine();
+}
+
+void TForm1::BTahniClick() {
+    if (!Thinking()) return;
+    moveNow_ = true;
+    // The search stops within a thousand nodes; wait for it here.
+    ComputerSearch.Stop();
+    FinishThinking();
+}
+
+void TForm1::EndThinkingDisplay() {
+    Mysleni->stop();
+    LMysleni->hide();
+    LMysleni->clear();
+    BTahni->setEnabled(false);
+    for (TkButton* button : {Button14, BVzdat, BRemis}) button->setEnabled(true);
+    Button9->setEnabled(true);
+}
+
+void TForm1::StopThinking() {
+    if (!Thinking()) return;
+    ComputerSearch.Stop();
+    ComputerSearch.Wait();
+    EndThinkingDisplay();
+    ClearRefusal();
+}
+
+void TForm1::FinishThinking() {
+    ComputerSearch.Wait();
+    // The engine is the window's again.
+    const TSearchWorker::TProgress progress = ComputerSearch.Progress();
+    EndThinkingDisplay();
+    ClearRefusal();
+    ComputerScore = Engine->LastScore;
+
+    TMove best = Engine->PrincipalVariation[0][0];
+    bool played = false;
+    if (moveNow_ && Engine->StopRequested) {
+        // Move now: the best move of the last finished iteration, or the
+        // first legal move when no iteration has finished.
+        if (progress.Depth > 0) {
+            best = progress.Best;
+            played = Engine->DoMove(best);
+        } else {
+            played = PlayFirstLegalMove(*Engine, best);
+        }
+    } else if (best.From < 64) {
+        // A search cut off before any move was searched to the end may return
+        // a move that leaves its king attacked; the computer then plays the
+        // first legal move of its list instead, so that it never stays to move.
+        played = Engine->DoMove(best) || PlayFirstLegalMove(*Engine, best);
+    }
+    if (!played) {
+        // No move found: the computer, to move, resigns.
+        EndByResignation();
+        return;
+    }
+    LastMoveTo = best.To;
+    SelectedSquare = best.From;
+    Engine->Ply = 0;
+    Engine->GenerateMoves(false);
+    AfterMove();
+}
+
 // --- Resignation, draw and take-back -------------------------------------------
 
-void TForm1::BVzdatClick() { EndByResignation(); }
+void TForm1::BVzdatClick() {
+    // Against the computer only the player resigns, and only in their turn.
+    if (!HumanToMove()) return;
+    EndByResignation();
+}
 
 void TForm1::BRemisClick() {
+    // Once the game is over, Draw only clears the marks and the record.
+    if (!GameOver && !HumanToMove()) return;
+    if (VsComputer && !GameOver && ComputerScore > DrawAcceptanceLimit) {
+        // The computer sees itself ahead and plays on.
+        Dialogs().MessageBox(UiText(TUiLine::DrawOfferCaption), UiText(TUiLine::DrawDeclined));
+        return;
+    }
     EndInDraw();
     ResetPlayState();
 }
@@ -281,18 +455,20 @@ void TForm1::BRemisClick() {
 void TForm1::EndByResignation() {
     if (GameOver) return;
     GameRecord.WriteByte(ResignationEntry);
-    FinishGame(Engine->Side, false);
+    FinishGame(Engine->Side, TEndReason::Resignation);
 }
 
 void TForm1::EndInDraw() {
     if (GameOver) return;
     GameRecord.WriteByte(DrawEntry);
-    FinishGame(Engine->Side, true);
+    FinishGame(Engine->Side, TEndReason::AgreedDraw);
 }
 
 void TForm1::Button14Click() {
+    if (Thinking()) return;
+    ClearRefusal();
     if (Engine->UndoCount > 1) {
-        // Step 1. One move of each side.
+        // One move of each side.
         Engine->TakeBackMove();
         Engine->TakeBackMove();
         TkByteStream& stream = ReplayStream ? *ReplayStream : GameRecord;
@@ -302,7 +478,7 @@ void TForm1::Button14Click() {
         SelectedSquare = -1;
         LastMoveTo = -1;
     } else {
-        // Step 2. Fewer than two half-moves: the game starts again.
+        // Fewer than two half-moves: the game starts again.
         Engine->NewGame();
         if (ReplayStream) {
             ReplayStream->Seek(0);
@@ -316,22 +492,28 @@ void TForm1::Button14Click() {
             if (VsComputer && ComputerPlaysWhite) Button9Click(nullptr);
         }
     }
-    // Step 3.
     Chess1Paint();
 }
 
 // --- The end of a game ------------------------------------------------------------
 
-void TForm1::FinishGame(int sideToMove, bool draw) {
-    // Step 1.
+QString TForm1::EndMessage(int sideToMove, TEndReason reason) const {
+    static constexpr TUiLine reasonLines[] = {
+        TUiLine::EndCheckmate,  TUiLine::EndStalemate,  TUiLine::EndRepetition, TUiLine::EndQuietPlies,
+        TUiLine::EndGameLength, TUiLine::EndResignation, TUiLine::EndAgreedDraw,
+    };
+    const bool won = reason == TEndReason::Checkmate || reason == TEndReason::Resignation;
+    // The side not to move has won.
+    const QString result = won ? UiText(19) + (sideToMove == Black ? UiText(15) : UiText(16)) : UiText(21);
+    return result + QLatin1Char('\n') + UiText(reasonLines[static_cast<int>(reason)]);
+}
+
+void TForm1::FinishGame(int sideToMove, TEndReason reason) {
     GameOver = true;
     Chess1Paint();
     Button14->hide();
-    // Step 2. The side not to move has won.
-    const QString text =
-        draw ? UiText(21) : UiText(19) + (sideToMove == Black ? UiText(15) : UiText(16));
-    Dialogs().MessageBox(UiText(20), text);
-    // Step 3. A replayed record is never saved again.
+    Dialogs().MessageBox(UiText(20), EndMessage(sideToMove, reason));
+    // A replayed record is never saved again.
     if (!ReplayStream) OfferToSaveRecord();
 }
 
@@ -343,35 +525,13 @@ QString TForm1::RecordNameProblem(const QString& name) {
 }
 
 bool TForm1::SaveRecord(const QString& name, QString& error) {
-    const QString folder = DataPath(QStringLiteral("Replays"));
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder));
+    try {
+        SaveRecordFile(name, GameRecord.Data());
+        return true;
+    } catch (const TkError& failure) {
+        error = failure.Message();
         return false;
     }
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".gam"));
-    // The file must land directly in the Replays folder.
-    if (QFileInfo(path).absoluteDir() != QDir(folder)) {
-        error = QStringLiteral("The name leaves the Replays folder.");
-        return false;
-    }
-    // Written to a temporary file and renamed, so a failed write never leaves
-    // a truncated record in place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray& bytes = GameRecord.Data();
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 void TForm1::OfferToSaveRecord() {
@@ -391,6 +551,7 @@ void TForm1::OfferToSaveRecord() {
 }
 
 void TForm1::ResetPlayState() {
+    StopThinking();
     Anim->stop();
     SelectedSquare = -1;
     LastMoveTo = -1;

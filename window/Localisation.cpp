@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include "TkError.h"
 #include "UnitKS1.h"
@@ -12,6 +13,11 @@ namespace tarnvik {
 namespace {
 
 const QString FieldDelimiter = QStringLiteral("~");
+// A language file holds at least the lines 0 to 66 the program reads.
+constexpr int LanguageLinesNeeded = 67;
+// One line per language, and a few hundred short lines of texts.
+constexpr qint64 LanguageListLimit = 64 * 1024;
+constexpr qint64 LanguageFileLimit = 1024 * 1024;
 
 void SetLabel(QLabel* label, const QString& text) {
     label->setText(text);
@@ -67,17 +73,16 @@ void TForm1::CheckDocsFileName(const QString& name) {
                           .arg(name));
 }
 
+QString TForm1::LanguageListPath() const { return DataPath(QStringLiteral("Docs/index.dat")); }
+
 void TForm1::LoadLanguageList() {
-    LanguageList.LoadFromFile(DataPath(QStringLiteral("Docs/index.dat")));
+    LanguageList.LoadFromFile(LanguageListPath(), LanguageListLimit);
     CBJazyk->clear();
     for (const QString& line : LanguageList.Lines())
         CBJazyk->addItem(ExtractField(line, FieldDelimiter, 1));
 }
 
-void TForm1::CBJazykChange() {
-    // Steps 1 to 3: the current language's file replaces UiTexts only when it
-    // could be read completely.
-    const int i = RequireCurrentLanguage();
+TTextLines TForm1::LoadLanguageFile(int i) const {
     const QString file = ExtractField(LanguageList.At(i), FieldDelimiter, 2);
     const QString path = DataPath(QStringLiteral("Docs/") + file);
     if (file.isEmpty())
@@ -85,38 +90,51 @@ void TForm1::CBJazykChange() {
                                             .arg(CBJazyk->itemText(i)));
     CheckDocsFileName(file);
     TTextLines texts;
-    texts.LoadFromFile(path);
-    UiTexts = texts;
-    AppliedLanguage = i;
+    texts.LoadFromFile(path, LanguageFileLimit);
+    if (texts.Count() < LanguageLinesNeeded)
+        throw TkError(TkError::Kind::ListIndex,
+                      QStringLiteral("Language file \"%1\": line %2 is missing (list index out of bounds; "
+                                     "the file holds %3 line(s), it needs %4).")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(texts.Count())
+                          .arg(texts.Count())
+                          .arg(LanguageLinesNeeded));
+    return texts;
+}
 
-    // Step 4. Captions in order; a missing line stops here and the later
-    // captions keep their texts. Whatever was set, long captions are fitted
+void TForm1::ShowAppliedLanguage() {
+    if (AppliedLanguage < 0 || AppliedLanguage >= CBJazyk->count()) return;
+    const QSignalBlocker quiet(CBJazyk);
+    CBJazyk->setCurrentIndex(AppliedLanguage);
+    CBJazyk->setEditText(CBJazyk->itemText(AppliedLanguage));
+}
+
+void TForm1::CBJazykChange() {
+    // The current language's file replaces UiTexts only when it could be read
+    // completely. One that cannot be used is refused as at start-up: the box
+    // shows the language in use again, so that the settings keep it.
+    const int i = RequireCurrentLanguage();
+    TTextLines texts;
+    try {
+        texts = LoadLanguageFile(i);
+    } catch (...) {
+        ShowAppliedLanguage();
+        throw;
+    }
+    UiTexts = std::move(texts);
+    AppliedLanguage = i;
+    ApplyExtraCaptions();
+
+    // Every caption in order, each from its line; long captions are fitted
     // to their buttons.
-    struct FitCaptions {
-        TForm1* form;
-        ~FitCaptions() {
-            for (TkButton* button : form->findChildren<TkButton*>()) button->FitCaption();
-        }
-    } fitCaptions{this};
-    auto line = [&](int n) -> const QString& {
-        if (n >= UiTexts.Count())
-            throw TkError(TkError::Kind::ListIndex,
-                          QStringLiteral("Language file \"%1\": line %2 is missing (list index out of "
-                                         "bounds; the file holds %3 line(s), it needs 67).")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(n)
-                              .arg(UiTexts.Count()));
-        return UiTexts.At(n);
-    };
+    const auto line = [this](int n) -> const QString& { return UiTexts.At(n); };
     Button2->setText(line(0));
     Button4->setText(line(1));
     Button8->setText(line(2));
     SetLabel(Label2, line(4));
     SetLabel(Label1, line(5));
-    // The three orientation items change together, once all three are known.
-    const QStringList orientations{line(6), line(7), line(8)};
     RGPostaveni->ClearItems();
-    for (const QString& item : orientations) RGPostaveni->AddItem(item);
+    for (int n : {6, 7, 8}) RGPostaveni->AddItem(line(n));
     RGPostaveni->SetItemIndex(0);
     BNavrat->setText(line(9));
     BDT->setText(line(10));
@@ -131,6 +149,7 @@ void TForm1::CBJazykChange() {
     SetLabel(Label12, line(64));
     SetLabel(Label14, line(65));
     SetLabel(Label15, line(66));
+    for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
 }
 
 }  // namespace tarnvik

@@ -1,12 +1,13 @@
-// Saved game records: the list, opening a record and stepping through it.
-#include <QFile>
+// Saved game records: the list, opening, saving and stepping through them.
+#include <QDir>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QStringList>
 
 #include <algorithm>
 
+#include "FileAccess.h"
 #include "GameRecordFormat.h"
-#include "System.h"
 #include "TkError.h"
 #include "UnitKS1.h"
 
@@ -14,52 +15,73 @@ namespace tarnvik {
 
 namespace {
 
-const QString RecordExtension = QStringLiteral(".gam");
+const QByteArray RecordExtension = QByteArrayLiteral(".gam");
+// The file name a list item stands for: kept with the item as the file
+// system holds it, so that names in any encoding open.
+constexpr int FileNameRole = Qt::UserRole;
+
+QByteArray FileNameOfItem(const QListWidgetItem& item) {
+    const QVariant stored = item.data(FileNameRole);
+    if (stored.isValid()) return stored.toByteArray();
+    return NativePath(item.text()) + RecordExtension;
+}
 
 }  // namespace
 
-QString TForm1::ReplayItemOfFile(const QString& fileName) {
-    return fileName.left(fileName.size() - RecordExtension.size());
+QString TForm1::ReplayItemOfFile(const QByteArray& fileName) {
+    return ReadableFileName(fileName.left(fileName.size() - RecordExtension.size()));
 }
 
-QString TForm1::ReplayFilePath(const QString& item) const {
-    const QString relative = QStringLiteral("Replays/") + item + RecordExtension;
-    // Items come from the folder listing; a separator would lead elsewhere.
-    if (item.contains(QLatin1Char('/')) || item.contains(QChar(0)))
-        throw TkError::FileAccess(relative, QStringLiteral("It is not a record of the Replays folder."));
-    return DataPath(relative);
+QByteArray TForm1::ReplayFilePath(const QByteArray& fileName) const {
+    // Names come from the folder listing; a separator would lead elsewhere.
+    if (fileName.contains('/') || fileName.contains('\0') || fileName == "." || fileName == "..")
+        throw TkError::FileAccess(QDir(Folders().ReplaysFolder()).filePath(ReadableFileName(fileName)),
+                                  QStringLiteral("It is not a record of the Replays folder."));
+    return NativePath(Folders().ReplaysFolder()) + '/' + fileName;
 }
 
-void TForm1::LoadReplayFile(const QString& item, TkByteStream& stream) const {
-    const QString path = ReplayFilePath(item);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw TkError::FileAccess(path, file.errorString());
-    const auto tooLarge = [&](qint64 size) {
-        return TkError::FileAccess(
-            path, QStringLiteral("It is too large to be a game record (%1 bytes; a record holds at most %2).")
-                      .arg(size)
-                      .arg(MaxRecordBytes));
-    };
-    // Refuse a huge file before reading it; read no more than the cap in any case.
-    if (file.size() > MaxRecordBytes) throw tooLarge(file.size());
-    const QByteArray bytes = file.read(MaxRecordBytes + 1);
-    if (file.error() != QFileDevice::NoError) throw TkError::FileAccess(path, file.errorString());
-    if (bytes.size() > MaxRecordBytes) throw tooLarge(bytes.size());
+void TForm1::LoadReplayFile(const QByteArray& fileName, TkByteStream& stream) const {
+    const QByteArray bytes = ReadFileBytes(ReplayFilePath(fileName), MaxRecordBytes);
     stream.Clear();
     stream.Write(bytes.constData(), bytes.size());
     stream.Seek(0);
 }
 
+void TForm1::SaveRecordFile(const QString& name, const QByteArray& bytes) const {
+    const QString folder = Folders().ReplaysFolder();
+    if (!QDir().mkpath(folder))
+        throw TkError(TkError::Kind::FileAccess,
+                      QStringLiteral("The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder)));
+    // The file must land directly in the Replays folder.
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        throw TkError(TkError::Kind::FileAccess, QStringLiteral("The name \"%1\" would leave the folder \"%2\".")
+                                                     .arg(name, QDir::toNativeSeparators(folder)));
+    SaveFileBytes(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)), bytes, TLinkPolicy::Refuse);
+}
+
 void TForm1::Button4Click() {
     Label2->show();
     LBGames->clear();
-    // The search matches the extension ignoring case; only ".gam" opens as item + ".gam".
-    for (const QString& file : FindFiles(DataPath(QStringLiteral("Replays")), QStringLiteral("*.gam"))) {
-        if (file.endsWith(RecordExtension, Qt::CaseSensitive)) LBGames->addItem(ReplayItemOfFile(file));
+    // Every name that ends in ".gam" (exactly: only those open as item + ".gam"),
+    // in the order of the folder. A folder that cannot be read is reported
+    // once the list is shown.
+    QString problem;
+    QList<QByteArray> files;
+    try {
+        files = ListFolderFiles(Folders().ReplaysFolder());
+    } catch (const TkError& error) {
+        problem = error.Message();
+    }
+    for (const QByteArray& file : files) {
+        if (!file.endsWith(RecordExtension)) continue;
+        auto* item = new QListWidgetItem(ReplayItemOfFile(file));
+        item->setData(FileNameRole, file);
+        LBGames->addItem(item);
     }
     LBGames->show();
     for (TkButton* button : {Button2, Button4, Button8, Button13, BRemis, BVzdat}) button->hide();
     BNavrat->show();
+    if (!problem.isEmpty()) Dialogs().MessageBox(QStringLiteral("Tarnvik"), problem);
 }
 
 void TForm1::LBGamesMouseUp(Qt::MouseButton, int, int) {
@@ -71,7 +93,7 @@ void TForm1::LBGamesMouseUp(Qt::MouseButton, int, int) {
     // Load before anything changes, so that a file that cannot be read leaves
     // the list on the screen as it was.
     auto stream = std::make_unique<TkByteStream>();
-    LoadReplayFile(LBGames->item(index)->text(), *stream);
+    LoadReplayFile(FileNameOfItem(*LBGames->item(index)), *stream);
     StartGame();
     ReplayStream = std::move(stream);
     PMenu->hide();

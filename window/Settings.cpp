@@ -2,10 +2,11 @@
 //
 // Lines: 0 dark-square colour, 1 light-square colour, 2 language index,
 // 3 computer-move button ("1" = shown), 4 a number carried unchanged,
-// 5 selection colour, 6 optional text copied unchanged. A colour line of
+// 5 selection colour, 6 optional text copied byte for byte. A colour line of
 // exactly "-1" keeps the default colour.
-#include <QFileInfo>
+#include <optional>
 
+#include "FileAccess.h"
 #include "System.h"
 #include "TkError.h"
 #include "UnitKS1.h"
@@ -14,8 +15,14 @@ namespace tarnvik {
 
 namespace {
 
-const QString SettingsFileName = QStringLiteral("Tarnvik.ini");
 const QString KeepDefault = QStringLiteral("-1");
+// Seven short lines; a file much larger than this is not a settings file.
+constexpr qint64 SettingsFileLimit = 64 * 1024;
+
+// The message when the settings cannot be written at close.
+QString SettingsNotSaved(const std::exception& error) {
+    return QStringLiteral("The settings could not be saved.\n%1").arg(ErrorMessage(error));
+}
 
 // Line i of the settings file; the error names the file and the line.
 const QString& SettingsLine(const TTextLines& lines, int i, const QString& path) {
@@ -53,8 +60,8 @@ void ApplyColourLine(const TTextLines& lines, int i, const QString& path, TkColo
 }  // namespace
 
 void TForm1::ReadSettings(TTextLines& settings) {
-    const QString path = DataPath(SettingsFileName);
-    settings.LoadFromFile(path);
+    const QString path = Folders().SettingsFile();
+    settings.LoadFromFile(path, SettingsFileLimit);
     ApplyColourLine(settings, 0, path, CDCerna, Shape2);
     ApplyColourLine(settings, 1, path, CDBila, Shape1);
     ComputerMoveButtonShown = SettingsLine(settings, 3, path) == QStringLiteral("1");
@@ -62,14 +69,23 @@ void TForm1::ReadSettings(TTextLines& settings) {
     ApplyColourLine(settings, 5, path, CDSel, Shape7);
 }
 
-int TForm1::ReadLanguageSetting(const TTextLines& settings) const {
-    return SettingsInteger(settings, 2, DataPath(SettingsFileName));
+int TForm1::ReadLanguageSetting(const TTextLines& settings, int languages,
+                                const QString& listPath) const {
+    const QString path = Folders().SettingsFile();
+    const int language = SettingsInteger(settings, 2, path);
+    if (language >= 0 && language < languages) return language;
+    const QString held = languages == 0 ? QStringLiteral("no languages")
+                                        : QStringLiteral("%1 language(s), numbered from 0").arg(languages);
+    throw TkError(TkError::Kind::ListIndex,
+                  QStringLiteral("Settings file \"%1\", line 2: %2 names no language of the list \"%3\", "
+                                 "which holds %4.")
+                      .arg(path, SettingsLine(settings, 2, path), listPath, held));
 }
 
-QStringList TForm1::SettingsLinesToWrite(const QString* line6) const {
+QByteArray TForm1::SettingsFileBytes(const QByteArray* line6) const {
     int language = CurrentLanguageIndex();
     if (language < 0) language = AppliedLanguage >= 0 ? AppliedLanguage : 0;
-    QStringList lines{
+    const QStringList values{
         QString::number(ColourToInt(CDCerna.Color)),
         QString::number(ColourToInt(CDBila.Color)),
         QString::number(language),
@@ -77,40 +93,42 @@ QStringList TForm1::SettingsLinesToWrite(const QString* line6) const {
         QString::number(SettingsLine4),
         QString::number(ColourToInt(CDSel.Color)),
     };
-    if (line6) lines.append(*line6);
-    return lines;
+    QByteArray bytes;
+    for (const QString& value : values) bytes += value.toLatin1() + "\r\n";
+    if (line6) bytes += *line6 + "\r\n";
+    return bytes;
 }
 
 void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
 
-    // Step 1. The pictures.
+    // The pictures.
     for (TkPicture& picture : PiecePictures) picture.Clear();
     BoardBackground.Clear();
 
-    // Steps 2 and 3. Rewrite the settings, keeping a seventh line. A file that
-    // has gone is written afresh; one that exists but cannot be read is left
-    // alone, so that its seventh line is not lost. The new content replaces
-    // the old file in one step.
-    const QString path = DataPath(SettingsFileName);
+    // Rewrite the settings, keeping the bytes of a seventh line. A file that
+    // has gone is written afresh; one that is there but cannot be read (not a
+    // regular file, too large, unreadable) is left alone, so that nothing in
+    // it is lost. The new content replaces the old file in one step or not at
+    // all; a link to a regular file elsewhere has that file replaced. Settings
+    // read from the shipped defaults are never written.
+    const QString path = Folders().SettingsFile();
     try {
-        TTextLines old;
-        bool readable = true;
+        if (!Folders().CanSaveSettings()) throw TkError(TkError::Kind::FileAccess, Folders().SettingsProblem());
+        std::optional<QByteArray> line6;
         try {
-            old.LoadFromFile(path);
+            const QList<QByteArray> old = TTextLines::SplitLines(ReadFileBytes(path, SettingsFileLimit));
+            if (old.size() >= 7) line6 = old[6];
         } catch (const TkError&) {
-            if (QFileInfo::exists(path)) throw;
-            readable = false;
+            if (FileTypeOf(NativePath(path).toStdString()) != TFileType::Missing) throw;
         }
-        const QString* line6 = readable && old.Count() >= 7 ? &old.At(6) : nullptr;
-        TTextLines(SettingsLinesToWrite(line6)).SaveToFile(path);
+        SaveFileBytes(path, SettingsFileBytes(line6 ? &*line6 : nullptr), TLinkPolicy::FollowToRegular);
     } catch (const std::exception& error) {
-        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
-                             QStringLiteral("The settings could not be saved.\n%1").arg(ErrorMessage(error)));
+        Dialogs().MessageBox(QStringLiteral("Tarnvik"), SettingsNotSaved(error));
     }
 
-    // Steps 4 to 6. Play state, streams and lists.
+    // Play state, streams and lists.
     Guarded([this] { ResetPlayState(); });
     if (ReplayStream) {
         ReplayStream->Clear();

@@ -23,6 +23,9 @@ const QString TForm1::DownloadAddress =
 
 namespace {
 
+// The largest picture file read: room for a 4000 x 4000 bitmap at 32 bits a pixel.
+constexpr qint64 PictureFileLimit = qint64{64} << 20;
+
 // The form's default text font: "MS Sans Serif", 11 pixels, or the nearest available.
 QFont FormFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -31,8 +34,10 @@ QFont FormFont() {
     return font;
 }
 
+// Labels show their texts as they stand: language lines are never read as rich text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QColor& colour) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
@@ -118,19 +123,21 @@ QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, ra
 
 QString TForm1::ExeFolderPath() { return ExeFolder(); }
 
-QString TForm1::DataPath(const QString& relative) const {
-    return QDir(programFolder_).filePath(relative);
-}
+QString TForm1::DataPath(const QString& relative) const { return folders_.DataPath(relative); }
 
 void TForm1::ReportError(const std::exception& error) {
     Dialogs().MessageBox(QStringLiteral("Tarnvik"), ErrorMessage(error));
 }
 
 int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
+    return Run(TGameFolders::Portable(programFolder), dialogs);
+}
+
+int TForm1::Run(const TGameFolders& folders, TkDialogs* dialogs) {
     TkQtDialogs qtDialogs;
     TkDialogs& report = dialogs ? *dialogs : static_cast<TkDialogs&>(qtDialogs);
     try {
-        auto form = std::make_unique<TForm1>(programFolder, dialogs);
+        auto form = std::make_unique<TForm1>(folders, dialogs);
         // The size the window takes when it is restored from maximised:
         // the form's own, centred on the screen.
         form->resize(834, 652);
@@ -147,7 +154,10 @@ int TForm1::Run(const QString& programFolder, TkDialogs* dialogs) {
 }
 
 TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), programFolder_(programFolder) {
+    : TForm1(TGameFolders::Portable(programFolder), dialogs, parent) {}
+
+TForm1::TForm1(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), folders_(folders) {
     if (dialogs) {
         dialogs_ = dialogs;
     } else {
@@ -155,47 +165,47 @@ TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent
         dialogs_ = ownDialogs_.get();
     }
 
-    // Step 1. The form: the menu screen above the board screen.
+    // The form: the menu screen above the board screen.
     CreateControls();
 
-    // Step 2. The engine with the search limits used until a game against the
+    // The engine with the search limits used until a game against the
     // computer sets its own.
     Engine = std::make_unique<TCBoard>();
     Engine->TimeBudgetMs = 60000;
     Engine->MaxDepth = 5;
 
-    // Step 3.
+    // No square selected, no last move.
     SelectedSquare = -1;
     LastMoveTo = -1;
 
-    // Step 4.
+    // An empty record, no board picture yet, no replay.
     GameRecord.Clear();
     BoardBuffer = QImage();
     ReplayStream.reset();
 
-    // Step 5. Both screens fill the client area; the picture fills the menu.
+    // Both screens fill the client area; the picture fills the menu.
     Panel1->setGeometry(centralWidget()->rect());
     PMenu->setGeometry(centralWidget()->rect());
     Image1->setGeometry(PMenu->rect());
 
-    // Steps 6 to 8. Settings, language list and the language shown.
+    // Settings, language list and the language shown. A player whose settings
+    // folder cannot be made plays with the shipped settings and is told so.
+    folders_.PrepareSettings();
+    if (!folders_.CanSaveSettings())
+        Dialogs().MessageBox(QStringLiteral("Tarnvik"),
+                             folders_.SettingsProblem() +
+                                 QStringLiteral("\nTarnvik starts with its default settings; changes to "
+                                                "them cannot be saved."));
     TTextLines settings;
     ReadSettings(settings);
     LoadLanguageList();
-    const int language = ReadLanguageSetting(settings);
-    if (language >= 0 && language < CBJazyk->count()) {
-        CBJazyk->setCurrentIndex(language);
-    } else {
-        // No such entry: the box shows an empty text, which names no language.
-        CBJazyk->setCurrentIndex(-1);
-        CBJazyk->setEditText(QString());
-    }
+    CBJazyk->setCurrentIndex(ReadLanguageSetting(settings, CBJazyk->count(), LanguageListPath()));
     settings.Clear();
 
-    // Steps 9 to 11. Pictures.
+    // The piece pictures and the board background.
     LoadPictures();
 
-    // Step 12. Every caption from the chosen language.
+    // Every caption from the chosen language.
     CBJazykChange();
 
     ConnectEvents();
@@ -207,6 +217,8 @@ TForm1::TForm1(const QString& programFolder, TkDialogs* dialogs, QWidget* parent
 TForm1::~TForm1() {
     TkApplication::ErrorReporter = nullptr;
     if (Anim) Anim->stop();
+    ComputerSearch.Stop();
+    ComputerSearch.Wait();
 }
 
 void TForm1::CreateControls() {
@@ -251,7 +263,9 @@ void TForm1::CreateControls() {
     infFont.setBold(true);
     infFont.setItalic(true);
     LInf->setFont(infFont);
-    LInf->setMinimumWidth(125);
+    // Across the whole panel, centred: a check makes the line longer.
+    LInf->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LInf->setGeometry(3, 3, 155, 15);
     Label1 = MakeLabel(PGMnu, QStringLiteral("Nasadit figuru:"), 33, 18, Qt::white);
 
     IVBPesec = MakeImage(PGMnu, 4, 34, 50, 50, 0);
@@ -298,6 +312,25 @@ void TForm1::CreateControls() {
     BRemis = MakeButton(PGMnu, QStringLiteral("Remíza"), 3, 407, 152, 25);
     Button14 = MakeButton(PGMnu, QStringLiteral("Vrátit tah"), 4, 433, 150, 24);
     Button9 = MakeButton(PGMnu, QStringLiteral("Tah počítače"), 3, 527, 152, 25);
+
+    // Move now and the thinking line go below Button9, or in its place when
+    // it is hidden (PlaceComputerControls).
+    BTahni = MakeButton(PGMnu, QStringLiteral("Táhnout hned"), 3, 527, 152, 25);
+    BTahni->setEnabled(false);
+    BTahni->hide();
+    LMysleni = MakeLabel(PGMnu, QString(), 3, 555, QColor(150, 210, 255));
+    LMysleni->setWordWrap(true);
+    LMysleni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LMysleni->setGeometry(3, 555, 152, 44);
+    LMysleni->hide();
+    // Why a press was refused: below the take-back button, room for four lines.
+    LHlaseni = MakeLabel(PGMnu, QString(), 3, 461, QColor(255, 196, 92));
+    LHlaseni->setWordWrap(true);
+    LHlaseni->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LHlaseni->setGeometry(3, 461, 152, 62);
+    LHlaseni->hide();
+    Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
+    Shape8->hide();
 
     connect(Panel1, &TkPanel::Resized, this, [this] {
         PGMnu->setGeometry(Panel1->width() - PGMnu->width(), 0, PGMnu->width(), Panel1->height());
@@ -407,6 +440,7 @@ void TForm1::CreateControls() {
 
     Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
                         PMenu);
+    Label3->setTextFormat(Qt::PlainText);
     Label3->setGeometry(168, 46, 564, 31);
     QFont creditsFont(QStringLiteral("Palatino Linotype"));
     creditsFont.setStyleHint(QFont::Serif);
@@ -423,6 +457,8 @@ void TForm1::CreateControls() {
 
     Anim = new TkTimer(this);
     Anim->setInterval(40);
+    Mysleni = new TkTimer(this);
+    Mysleni->setInterval(50);
 
     PMenu->raise();
     for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
@@ -430,7 +466,7 @@ void TForm1::CreateControls() {
 
 void TForm1::LoadPictures() {
     for (int i = 0; i < 20; ++i) {
-        PiecePictures[i].LoadFromFile(DataPath(QStringLiteral("Pics/%1.bmp").arg(i)));
+        PiecePictures[i].LoadFromFile(DataPath(QStringLiteral("Pics/%1.bmp").arg(i)), PictureFileLimit);
         PiecePictures[i].SetTransparent(true);
     }
     const std::pair<TkImage*, int> controls[] = {
@@ -438,7 +474,7 @@ void TForm1::LoadPictures() {
         {IVCPesec, 10}, {IVCKun, 11}, {IVCStrel, 12}, {IVCVez, 13}, {IVCDama, 14}, {Image7, 15},
     };
     for (const auto& [control, picture] : controls) control->SetPicture(PiecePictures[picture]);
-    BoardBackground.LoadFromFile(DataPath(QStringLiteral("Pics/BackG.bmp")));
+    BoardBackground.LoadFromFile(DataPath(QStringLiteral("Pics/BackG.bmp")), PictureFileLimit);
 }
 
 void TForm1::ConnectEvents() {
@@ -494,9 +530,26 @@ void TForm1::ConnectEvents() {
         Guarded([=, this] { Button9MouseDown(button); });
     });
     connect(Anim, &QTimer::timeout, this, [this] { Guarded([this] { AnimTimer(); }); });
+    connect(BTahni, &QPushButton::clicked, this, [this] { Guarded([this] { BTahniClick(); }); });
+    connect(Mysleni, &QTimer::timeout, this, [this] { Guarded([this] { MysleniTimer(); }); });
+}
+
+void TForm1::ApplyExtraCaptions() {
+    Button14->setText(UiText(TUiLine::TakeBackCaption));
+    CBAnimate->setText(UiText(TUiLine::AnimateCaption));
+    BTahni->setText(UiText(TUiLine::MoveNowCaption));
+}
+
+void TForm1::PlaceComputerControls() {
+    const bool button9Shown = !Button9->isHidden();
+    BTahni->setVisible(VsComputer || button9Shown);
+    BTahni->move(Button9->x(), button9Shown ? Button9->y() + Button9->height() + 2 : Button9->y());
+    LMysleni->move(LMysleni->x(), BTahni->y() + BTahni->height() + 3);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The search stops before anything else is released.
+    Guarded([this] { StopThinking(); });
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -14,10 +14,13 @@
 #include "ByteStream.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GameFolders.h"
 #include "Picture.h"
+#include "SearchWorker.h"
 #include "SpinEdit.h"
 #include "Tchs.h"
 #include "TextLines.h"
+#include "UiLines.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,15 +29,21 @@ class QPainter;
 
 namespace tarnvik {
 
+// Why a game ended, as its end message names it.
+enum class TEndReason { Checkmate, Stalemate, Repetition, QuietPlies, GameLength, Resignation, AgreedDraw };
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the whole window state from the data in programFolder (Tarnvik.ini,
-    // Docs/, Pics/, Replays/). Raises TkError when a start-up file is missing or
-    // malformed; the window is then never shown. dialogs is the seam for every
-    // blocking dialog and the clock; the window does not own it.
-    explicit TForm1(const QString& programFolder = ExeFolderPath(),
+    // Builds the whole window state from the data and settings in folders
+    // (Tarnvik.ini, Docs/, Pics/, Replays/). Raises TkError when a start-up
+    // file is missing or malformed; the window is then never shown. dialogs is
+    // the seam for every blocking dialog and the clock; the window does not own it.
+    explicit TForm1(const TGameFolders& folders = TGameFolders::ForThisProgram(),
                     TkDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    // The same with everything in programFolder (the portable layout).
+    explicit TForm1(const QString& programFolder, TkDialogs* dialogs = nullptr,
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString ExeFolderPath();
@@ -43,7 +52,9 @@ public:
     // the window, shows it maximised and runs the message loop until it
     // closes. An error that escapes is shown through dialogs (the Qt dialogs
     // when null). Always returns 0.
-    static int Run(const QString& programFolder = ExeFolderPath(), TkDialogs* dialogs = nullptr);
+    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(),
+                   TkDialogs* dialogs = nullptr);
+    static int Run(const QString& programFolder, TkDialogs* dialogs = nullptr);
 
     // The two web addresses opened by Button15 and Button16.
     static const QString WebsiteAddress;
@@ -113,9 +124,21 @@ public:
     TkButton* BRemis = nullptr;
     TkButton* Button14 = nullptr;
     TkButton* Button9 = nullptr;
+    // Move now: ends the computer's thinking. Shown in games where the
+    // computer may think, enabled while it thinks.
+    TkButton* BTahni = nullptr;
+    // The line that says that the computer is thinking, for how long and how deep.
+    QLabel* LMysleni = nullptr;
+    // The line that says why the last press was refused.
+    QLabel* LHlaseni = nullptr;
+    // The mark behind the reserve picture whose drop is pending.
+    TkShape* Shape8 = nullptr;
 
     // The move animation timer (40 ms); Tag holds the tick count at its start.
     TkTimer* Anim = nullptr;
+    // Looks after the computer's thinking several times a second: the
+    // thinking line, and the move once the search has returned.
+    TkTimer* Mysleni = nullptr;
 
     // The colour dialogs: dark squares, light squares, selection marks.
     TkColourDialog CDCerna{QColor(0, 0, 0)};
@@ -123,7 +146,12 @@ public:
     TkColourDialog CDSel{QColor(0, 255, 0)};
 
     // --- Owned objects -------------------------------------------------------
+    // The one engine. While the computer thinks it belongs to ComputerSearch's
+    // thread, and the window reads and writes nothing of it.
     std::unique_ptr<TCBoard> Engine;
+    // The computer's search on its worker thread (declared after Engine, so
+    // that it is stopped before the engine goes).
+    TSearchWorker ComputerSearch;
     TkByteStream GameRecord;
     // The record being replayed; none in a live game.
     std::unique_ptr<TkByteStream> ReplayStream;
@@ -138,10 +166,15 @@ public:
     int SelectedSquare = -1;
     int LastMoveFrom = -1;
     int LastMoveTo = -1;
-    std::uint8_t DropChoice = 100;
+    // DropChoice when no reserve piece is pending.
+    static constexpr std::uint8_t NoDropChoice = 100;
+    std::uint8_t DropChoice = NoDropChoice;
     bool GameOver = false;
     bool VsComputer = false;
     bool ComputerPlaysWhite = false;
+    // Score of the computer's last search, from its own side (0 before its
+    // first search of the game); decides a draw offer.
+    int ComputerScore = 0;
     // Settings line 3: Button9 is offered in two-player games.
     bool ComputerMoveButtonShown = false;
     // Settings line 4: read at start-up and written back unchanged.
@@ -151,8 +184,9 @@ public:
 
     // --- Services --------------------------------------------------------------
     TkDialogs& Dialogs() { return *dialogs_; }
-    // The program folder, and a path inside it ("Docs/index.dat").
-    const QString& ProgramFolder() const { return programFolder_; }
+    // Where the data, the settings and the records are.
+    const TGameFolders& Folders() const { return folders_; }
+    // A path in the data folder ("Docs/index.dat").
     QString DataPath(const QString& relative) const;
     // Shows an error raised inside an event in a message box; the program goes on.
     void ReportError(const std::exception& error);
@@ -167,6 +201,9 @@ public:
     }
     // The UI text line n of the current language; raises ListIndex when missing.
     const QString& UiText(int n) const { return UiTexts.At(n); }
+    // A line after line 66: the current language's, or the built-in English
+    // text when the language file lacks it or leaves it empty.
+    QString UiText(TUiLine line) const;
 
     // --- Game flow -------------------------------------------------------------
     void StartGame();
@@ -185,8 +222,33 @@ public:
     void EndByResignation();
     void EndInDraw();
     void Button14Click();
-    void FinishGame(int sideToMove, bool draw);
+    void FinishGame(int sideToMove, TEndReason reason);
     void ResetPlayState();
+    // The text of the end message: the winner or the draw, then the reason.
+    QString EndMessage(int sideToMove, TEndReason reason) const;
+
+    // --- The computer's thinking ---------------------------------------------------
+    // The search runs on ComputerSearch's thread between Button9Click and
+    // the computer's move.
+    bool Thinking() const { return ComputerSearch.Running(); }
+    // Move now: the computer plays the best move of its last finished
+    // iteration, or its first legal move when none has finished.
+    void BTahniClick();
+    // The tick of Mysleni.
+    void MysleniTimer();
+    // Stops the search and drops its result (back to the menu, closing).
+    void StopThinking();
+    // A computer game's draw offer is accepted while the computer's last
+    // score is at most this (half a pawn).
+    static constexpr int DrawAcceptanceLimit = 25;
+
+    // --- Refused presses ---------------------------------------------------------
+    // The reason shown in LHlaseni until the next press.
+    void Refuse(TUiLine reason);
+    void ClearRefusal();
+    // Why the engine refused a board move or a drop of the side to move.
+    TUiLine RefusalOfMove(int from, int to) const;
+    TUiLine RefusalOfDrop(int square, int kind) const;
     // Why a record name cannot be used (it would leave the Replays folder), or
     // an empty text when it can.
     static QString RecordNameProblem(const QString& name);
@@ -194,6 +256,26 @@ public:
 private:
     // StartGame's recolouring of the background, from the picture as loaded.
     void RecolourBackground();
+    // True while the computer is to move in a game against it (and not
+    // thinking: the engine is then not the window's to read).
+    bool ComputerToMove() const;
+    // Neither thinking nor the computer's turn: resignation and draw act.
+    bool HumanToMove() const;
+    // Starts the computer's search on the worker thread.
+    void StartThinking();
+    // Takes the search's result back and plays the computer's move.
+    void FinishThinking();
+    // The thinking line and the controls as they are while nobody thinks.
+    void EndThinkingDisplay();
+    void UpdateThinkingLine();
+    // Move now and the thinking line below Button9, or in its place when it is hidden.
+    void PlaceComputerControls();
+    // Set by BTahniClick for the search it ends.
+    bool moveNow_ = false;
+    // Tick count at the start of the current search.
+    std::uint32_t thinkingSince_ = 0;
+    // The reserve picture of the pending drop.
+    TkImage* dropPicture_ = nullptr;
     // The move's 4-byte entry at the current position of GameRecord.
     void WriteMoveEntry(int from, int to);
     // The record-name query of a finished live game, asked until the record is
@@ -207,6 +289,21 @@ private:
 public:
 
     // --- Board view ------------------------------------------------------------
+    // What the board view shows of the position.
+    struct TShownPosition {
+        TPieceColour Colour[64];
+        TPieceKind Kind[64];
+        TPieceColour Side;
+        std::uint8_t Reserve[2][6];
+        int UndoCount;
+        bool InCheck;
+    };
+    // The engine's position, or while the computer thinks the position it
+    // thinks about, as taken before the search started.
+    TShownPosition ShownPosition() const;
+    // Squares the selected piece, or else the pending reserve piece, may
+    // legally go to (bit s for square s); 0 while the computer thinks.
+    std::uint64_t LegalTargets();
     void Chess1Paint();
     void DrawBoard();
     void DrawPieces();
@@ -227,6 +324,11 @@ private:
     // the status line; false when the paint box is too small to paint.
     bool PaintScene();
     QColor PanelColour() const;
+    // The marks of the legal targets, over the pieces.
+    void DrawTargets();
+    // The engine's position as the view shows it.
+    TShownPosition ReadShownPosition() const;
+    TShownPosition thinkingPosition_{};
     // The background stretched over the board, and each piece picture at the
     // square size, kept until the size or the picture changes.
     const QImage& ScaledBackground(int span);
@@ -249,14 +351,20 @@ public:
     void LBGamesMouseUp(Qt::MouseButton button, int x, int y);
     void BDTClick();
     void ReplayStep(TkByteStream& stream);
-    // The list item of a file name found in Replays ("game1.gam" -> "game1").
-    static QString ReplayItemOfFile(const QString& fileName);
-    // Replays/<item>.gam in the program folder. Raises FileAccess when item
-    // would name a file outside that folder.
-    QString ReplayFilePath(const QString& item) const;
-    // Loads the whole record of a list item into stream, position 0. Raises
-    // FileAccess when the file cannot be read or is too large to be a record.
-    void LoadReplayFile(const QString& item, TkByteStream& stream) const;
+    // The list item of a file name found in Replays ("game1.gam" -> "game1"),
+    // readable whatever bytes the name holds.
+    static QString ReplayItemOfFile(const QByteArray& fileName);
+    // <fileName> in the Replays folder, as the file system takes it.
+    // Raises FileAccess when the name would lead outside that folder.
+    QByteArray ReplayFilePath(const QByteArray& fileName) const;
+    // Loads the whole record file (a name in Replays) into stream, position 0.
+    // Raises FileAccess naming the file when it cannot be read, is not a
+    // regular file or is too large to be a record.
+    void LoadReplayFile(const QByteArray& fileName, TkByteStream& stream) const;
+    // Writes bytes as Replays/<name>.gam, creating the folder, replacing an
+    // old record in one step and never through a link. Raises FileAccess
+    // naming the file (or the folder); an old record is then unchanged.
+    void SaveRecordFile(const QString& name, const QByteArray& bytes) const;
 
     // --- Menu ------------------------------------------------------------------
     void PMenuResize();
@@ -272,17 +380,23 @@ public:
     // --- Settings and close ------------------------------------------------------
     // Writes the settings back and releases the window's objects; runs once.
     void FormClose();
-    // The seven settings values as written at close (six when line6 is null).
-    QStringList SettingsLinesToWrite(const QString* line6) const;
+    // The settings file as written at close: six values, then the bytes of
+    // line6 unchanged when it is given.
+    QByteArray SettingsFileBytes(const QByteArray* line6) const;
 
     // --- Localisation ----------------------------------------------------------
     void CBJazykChange();
+    // The captions of lines after line 66; set whatever the file's length.
+    void ApplyExtraCaptions();
     // Index of the first entry of CBJazyk equal to its text ignoring case, or -1.
     int CurrentLanguageIndex() const;
     // The same, raising ListIndex when the text names no language.
     int RequireCurrentLanguage() const;
     // Raises TkError when a language file name would leave the Docs folder.
     static void CheckDocsFileName(const QString& name);
+    // The lines of language i of LanguageList, read completely. Raises
+    // TkError naming the file when it cannot be read or is too short.
+    TTextLines LoadLanguageFile(int i) const;
     static QString ExtractField(const QString& text, const QString& delimiters, int n);
     static int CountFields(const QString& text, const QString& delimiters);
 
@@ -294,13 +408,17 @@ private:
     void ConnectEvents();
     // Reads the settings file and applies lines 0, 1, 3, 4 and 5.
     void ReadSettings(TTextLines& settings);
-    // Settings line 2, the language index.
-    int ReadLanguageSetting(const TTextLines& settings) const;
+    // Settings line 2, the index of one of the languages of listPath. Raises
+    // TkError naming both files when it is not.
+    int ReadLanguageSetting(const TTextLines& settings, int languages, const QString& listPath) const;
     // Docs/index.dat into LanguageList and the entries of CBJazyk.
     void LoadLanguageList();
+    QString LanguageListPath() const;
     // The 20 piece pictures, the twelve picture controls and the background.
     void LoadPictures();
-    QString programFolder_;
+    // Shows the language in use in CBJazyk again, without a change event.
+    void ShowAppliedLanguage();
+    TGameFolders folders_;
     std::unique_ptr<TkDialogs> ownDialogs_;
     TkDialogs* dialogs_ = nullptr;
     bool closed_ = false;

@@ -1,10 +1,29 @@
-// Entry point: the application titled "Tarnvik" and its one window. An error
-// during start-up is shown in a box and the program ends; it always returns 0.
+// Entry point: the command line, then the application titled "Tarnvik" and
+// its one window. An error during start-up is shown in a box and the program
+// ends; with the window it always returns 0.
+#include <QTimer>
+
+#include <iostream>
+
 #include "Application.h"
+#include "CommandLine.h"
 #include "UnitKS1.h"
 
 int main(int argc, char** argv) {
+    // Before the application object, so that --help and --version need no display.
+    const int status = tarnvik::HandleCommandLine(argc, argv, std::cout, std::cerr);
+    if (status >= 0) return status;
+
     tarnvik::TkApplication app(argc, argv);
     tarnvik::TkApplication::setApplicationName(QStringLiteral("Tarnvik"));
+    tarnvik::TkApplication::setApplicationVersion(QStringLiteral(TARNVIK_VERSION));
+    tarnvik::TkApplication::setDesktopFileName(QStringLiteral(TARNVIK_DESKTOP_ID));
+
+    // For the tests of an installed game: the window closes itself, as its
+    // close button would, this many milliseconds after the program starts.
+    bool timed = false;
+    const int closeAfterMs = qEnvironmentVariableIntValue("TARNVIK_TEST_CLOSE_AFTER_MS", &timed);
+    if (timed) QTimer::singleShot(closeAfterMs, [] { QApplication::closeAllWindows(); });
+
     return tarnvik::TForm1::Run();
 }

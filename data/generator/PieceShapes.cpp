@@ -188,3 +188,23 @@ QPainterPath PromotionStar()
     star.closeSubpath();
     return star;
 }
+
+QString SvgPathData(const QPainterPath& path)
+{
+    QString d;
+    const auto num = [](double v) { return QString::number(v, 'f', 1); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            d += "M" + num(e.x) + " " + num(e.y);
+        } else if (e.isLineTo()) {
+            d += "L" + num(e.x) + " " + num(e.y);
+        } else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " +
+                 num(end.y);
+            i += 2;
+        }
+    }
+    return d;
+}

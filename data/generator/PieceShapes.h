@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QString>
 
 // One piece drawn in a 100 x 100 box, standing on y = 92.
 struct PieceShape {
@@ -17,3 +18,6 @@ PieceShape MakePieceShape(int baseKind);
 // The badge promoted pieces carry: a disc with a five-pointed star, top right.
 QPainterPath PromotionDisc();
 QPainterPath PromotionStar();
+
+// The path as SVG path data (M, L and C commands, one decimal place).
+QString SvgPathData(const QPainterPath& path);

@@ -3,6 +3,9 @@
 //   --menu FILE     the main menu's background (JPEG, or any format by suffix)
 //   --preview FILE  a sheet of all pieces on light, dark and black ground (PNG)
 //   --svg FILE      the piece outlines as SVG symbols, for the guides' diagrams
+//   --icons DIR     the desktop icon: DIR/hicolor/<n>x<n>/apps/tarnvik.png for
+//                   48, 64, 128 and 256 px and DIR/hicolor/scalable/apps/tarnvik.svg
+#include "AppIcon.h"
 #include "MenuBackground.h"
 #include "PiecePictures.h"
 
@@ -35,24 +38,19 @@ bool WritePics(const QString& dir)
     return SaveBmp24(DrawBoardBackground(), back) || Fail(back);
 }
 
-QString SvgPathData(const QPainterPath& path)
+bool WriteIcons(const QString& dir)
 {
-    QString d;
-    const auto num = [](double v) { return QString::number(v, 'f', 1); };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo()) {
-            d += "M" + num(e.x) + " " + num(e.y);
-        } else if (e.isLineTo()) {
-            d += "L" + num(e.x) + " " + num(e.y);
-        } else if (e.isCurveTo()) {
-            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-            d += "C" + num(e.x) + " " + num(e.y) + " " + num(c2.x) + " " + num(c2.y) + " " + num(end.x) + " " +
-                 num(end.y);
-            i += 2;
-        }
+    for (const int size : {48, 64, 128, 256}) {
+        const QString folder = QDir(dir).filePath(QString("hicolor/%1x%1/apps").arg(size));
+        const QString file = QDir(folder).filePath("tarnvik.png");
+        if (!QDir().mkpath(folder) || !DrawAppIcon(size).save(file, "PNG"))
+            return Fail(file);
     }
-    return d;
+    const QString folder = QDir(dir).filePath("hicolor/scalable/apps");
+    const QString file = QDir(folder).filePath("tarnvik.svg");
+    QFile f(file);
+    const QByteArray svg = AppIconSvg().toUtf8();
+    return (QDir().mkpath(folder) && f.open(QIODevice::WriteOnly) && f.write(svg) == svg.size()) || Fail(file);
 }
 
 // Symbols s0..s5 (pawn..king) and "badge", in a 100 x 100 box. They carry no
@@ -95,11 +93,13 @@ int main(int argc, char** argv)
     parser.addOption(picsOpt);
     parser.addOption(menuOpt);
     const QCommandLineOption svgOpt("svg", "Write the piece outlines as SVG symbols to <file>.", "file");
+    const QCommandLineOption iconsOpt("icons", "Write the desktop icon in its sizes under <dir>/hicolor.", "dir");
     parser.addOption(previewOpt);
     parser.addOption(svgOpt);
+    parser.addOption(iconsOpt);
     parser.process(app);
     if (!parser.isSet(picsOpt) && !parser.isSet(menuOpt) && !parser.isSet(previewOpt) &&
-        !parser.isSet(svgOpt))
+        !parser.isSet(svgOpt) && !parser.isSet(iconsOpt))
         parser.showHelp(1);
 
     bool ok = true;
@@ -115,5 +115,7 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(svgOpt))
         ok = WriteSvgSymbols(parser.value(svgOpt)) && ok;
+    if (parser.isSet(iconsOpt))
+        ok = WriteIcons(parser.value(iconsOpt)) && ok;
     return ok ? 0 : 1;
 }

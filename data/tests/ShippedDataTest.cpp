@@ -9,6 +9,8 @@
 
 #include <set>
 
+#include "UiLines.h"
+
 namespace {
 
 QDir Stage;
@@ -66,11 +68,21 @@ TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
             << "two languages named " << name.toStdString() << " (the names are matched ignoring case)";
 
         const QStringList texts = TextLines("Docs/" + file);
-        ASSERT_GE(texts.size(), 67);
+        // Every line of the program's table after line 66 as well.
+        ASSERT_EQ(texts.size(), tarnvik::FirstUiLine + tarnvik::UiLineCount);
         for (int n : UsedLines) {
             EXPECT_FALSE(texts[n].trimmed().isEmpty()) << "line " << n;
             EXPECT_NE(texts[n], "-") << "line " << n << " is a placeholder";
         }
+        for (int n = tarnvik::FirstUiLine; n < texts.size(); ++n) {
+            EXPECT_FALSE(texts[n].trimmed().isEmpty()) << "line " << n;
+            EXPECT_NE(texts[n], "-") << "line " << n << " is a placeholder";
+        }
+        const QString thinking = texts[int(tarnvik::TUiLine::ThinkingLine)];
+        for (const char* placeholder : {"%1", "%2", "%3"})
+            EXPECT_TRUE(thinking.contains(placeholder)) << "the thinking line lacks " << placeholder;
+        // The check follows the side's name in the status line.
+        EXPECT_TRUE(texts[int(tarnvik::TUiLine::InCheckStatus)].startsWith(' '));
         // Texts that are followed by a number or a name end in a blank.
         for (int n : {17, 18, 19})
             EXPECT_TRUE(texts[n].endsWith(' ')) << "line " << n;
@@ -84,6 +96,17 @@ TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
         EXPECT_TRUE(page.contains("charset=\"utf-8\"", Qt::CaseInsensitive)) << guide.toStdString();
         EXPECT_TRUE(page.contains("</html>")) << guide.toStdString();
     }
+}
+
+TEST(Languages, EnglishHoldsTheProgramsOwnTexts)
+{
+    // The program falls back to these texts, so the English file and the
+    // program's table say the same, line for line.
+    const QStringList texts = TextLines("Docs/English.txt");
+    ASSERT_EQ(texts.size(), tarnvik::FirstUiLine + tarnvik::UiLineCount);
+    for (int n = tarnvik::FirstUiLine; n < texts.size(); ++n)
+        EXPECT_EQ(texts[n], QString::fromUtf8(tarnvik::UiLineFallback(static_cast<tarnvik::TUiLine>(n))))
+            << "line " << n;
 }
 
 TEST(Settings, DefaultsAreInPlace)

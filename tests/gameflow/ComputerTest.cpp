@@ -1,5 +1,6 @@
 // Games against the computer: the side choice, the search limits, the
 // computer's replies, take-backs, resignation and a refused search result.
+// The computer thinks on its worker thread; AwaitComputer lets it move.
 #include "GameFixture.h"
 
 using namespace tarnvik;
@@ -15,7 +16,11 @@ protected:
         form->CSpinEdit2->SetValue(0);
     }
     void ChooseWhite() { form->Image7Click(form->Image5); }
-    void ChooseBlack() { form->Image7Click(form->Image7); }
+    // The computer opens at once.
+    void ChooseBlack() {
+        form->Image7Click(form->Image7);
+        AwaitComputer();
+    }
     // True when the last move made is legal in the position before it.
     bool LastMoveWasLegal() {
         const TMove last = Engine().UndoStack[Engine().UndoCount - 1].Move;
@@ -56,6 +61,8 @@ TEST_F(VsComputer, WithTheUserAsBlackTheComputerMovesAtOnceAndReplies) {
     EXPECT_TRUE(form->Button9->isEnabled());
 
     Play("e6", "e5");
+    EXPECT_TRUE(form->Thinking());
+    AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 3) << "the computer replies to the user's move";
     EXPECT_EQ(Record().size(), 12);
     EXPECT_EQ(form->SelectedSquare, -1);
@@ -74,12 +81,14 @@ TEST_F(VsComputer, TakeBackWithTheComputerPlayingWhite) {
     ASSERT_EQ(Engine().UndoCount, 1);
     // One ply played: the game starts again and the computer moves again.
     form->Button14Click();
+    AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 1);
     EXPECT_EQ(Engine().Side, Black);
     EXPECT_EQ(form->GameRecord.Position(), 4);
 
     // Three plies: the user's move and the computer's reply are taken back.
     Play("e6", "e5");
+    AwaitComputer();
     ASSERT_EQ(Engine().UndoCount, 3);
     form->Button14Click();
     EXPECT_EQ(Engine().UndoCount, 1);
@@ -91,6 +100,7 @@ TEST_F(VsComputer, TakeBackWithTheComputerPlayingWhite) {
 TEST_F(VsComputer, TakeBackWithTheUserPlayingWhite) {
     ChooseWhite();
     Play("e3", "e4");
+    AwaitComputer();
     ASSERT_EQ(Engine().UndoCount, 2);
     form->Button14Click();
     EXPECT_EQ(Engine().UndoCount, 0);
@@ -98,17 +108,35 @@ TEST_F(VsComputer, TakeBackWithTheUserPlayingWhite) {
     EXPECT_EQ(form->GameRecord.Position(), 0);
 }
 
-TEST_F(VsComputer, ResigningWhileTheComputerIsToMoveResignsForTheComputer) {
+TEST_F(VsComputer, ResignAndDrawWaitForThePlayersTurn) {
     form->CBAnimate->setChecked(true);
     ChooseWhite();
     Play("e3", "e4");
+    // While the player's move is shown, and while the computer thinks.
     ASSERT_TRUE(form->Anim->isActive());
     form->BVzdatClick();
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White));
-    EXPECT_EQ(Record(), QByteArray("\x03\x02\x03\x03\x63", 5));
+    form->BRemisClick();
     FinishAnimation();
-    EXPECT_EQ(Engine().UndoCount, 1) << "no reply after the game has ended";
+    ASSERT_TRUE(form->Thinking());
+    EXPECT_FALSE(form->BVzdat->isEnabled());
+    EXPECT_FALSE(form->BRemis->isEnabled());
+    EXPECT_FALSE(form->Button14->isEnabled());
+    form->BVzdatClick();
+    form->BRemisClick();
+    form->Button14Click();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    AwaitComputer();
+    EXPECT_FALSE(form->GameOver);
+    EXPECT_EQ(Engine().UndoCount, 2);
+    EXPECT_EQ(Record().size(), 8);
+
+    // The player's own turn: the resignation is the player's (White's).
+    EXPECT_TRUE(form->BVzdat->isEnabled());
+    form->BVzdatClick();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(Black, TUiLine::EndResignation));
+    EXPECT_EQ(Record().size(), 9);
+    EXPECT_EQ(Record().back(), char(99));
 }
 
 TEST_F(VsComputer, TheReplyFollowsTheAnimation) {
@@ -116,7 +144,9 @@ TEST_F(VsComputer, TheReplyFollowsTheAnimation) {
     ChooseWhite();
     Play("e3", "e4");
     EXPECT_EQ(Engine().UndoCount, 1);
+    EXPECT_FALSE(form->Thinking()) << "not while the player's move is shown";
     FinishAnimation();
+    AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 2);
     EXPECT_TRUE(form->Anim->isActive()) << "the reply is shown in its turn";
     Play("d3", "d4");
@@ -125,6 +155,7 @@ TEST_F(VsComputer, TheReplyFollowsTheAnimation) {
     Play("d3", "d4");
     EXPECT_EQ(Engine().UndoCount, 3);
     FinishAnimation();
+    AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 4);
 }
 
@@ -135,6 +166,7 @@ TEST_F(VsComputer, ARefusedSearchResultIsReplacedByTheFirstLegalMove) {
     // its fixed pair is not in the list.
     SetUpPosition("k7/8/8/7r/8/8/8/RR2K3 b -");
     form->AnimationFinished();
+    AwaitComputer();
     const TMove pick = Engine().PrincipalVariation[0][0];
     ASSERT_EQ(pick.From, Sq("a8"));
     ASSERT_EQ(pick.To, Sq("b8"));
@@ -156,9 +188,10 @@ TEST_F(VsComputer, TheComputerWithoutALegalMoveResigns) {
     // the end tests come first).
     SetUpPosition("7k/8/6K1/8/8/1B6/8/8 b -");
     form->AnimationFinished();
+    AwaitComputer();
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White));
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White, TUiLine::EndResignation));
     EXPECT_TRUE(form->Button9->isEnabled());
 }
 
@@ -169,9 +202,10 @@ TEST_F(VsComputer, TheComputerWithoutAnyListedMoveResignsWithoutSearching) {
     SetUpPosition("8/8/8/8/8/8/pp6/kp5K b -");
     ASSERT_EQ(Engine().RootMoveCount(), 0);
     form->AnimationFinished();
+    EXPECT_FALSE(form->Thinking());
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White));
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White, TUiLine::EndResignation));
 }
 
 TEST_F(VsComputer, TheComputerMoveButtonOfATwoPlayerGame) {
@@ -187,9 +221,13 @@ TEST_F(VsComputer, TheComputerMoveButtonOfATwoPlayerGame) {
     form->Button9MouseDown(Qt::LeftButton);  // the left button acts through the click
     EXPECT_EQ(Engine().UndoCount, 0);
     form->Button9MouseDown(Qt::RightButton);
+    EXPECT_FALSE(form->Button9->isEnabled());
+    AwaitComputer();
+    EXPECT_TRUE(form->Button9->isEnabled());
     EXPECT_EQ(Engine().UndoCount, 1);
     EXPECT_FALSE(form->VsComputer);
     form->Button9Click(form->Button9);
+    AwaitComputer();
     EXPECT_EQ(Engine().UndoCount, 2);
     EXPECT_EQ(Record().size(), 8);
 }

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QColor>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Notation.h"
 #include "ProgramFolder.h"
@@ -64,14 +66,30 @@ protected:
         dialogs.Advance(1001);
         form->AnimTimer();
     }
+    // Waits for the computer's search to return, then lets the window play
+    // its move as the thinking timer's tick does.
+    void AwaitComputer() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (form->Thinking()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the computer is still thinking";
+            if (form->ComputerSearch.Done())
+                form->MysleniTimer();
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     QByteArray Record() const { return form->GameRecord.Data(); }
     QColor Pixel(int x, int y) const { return form->BoardBuffer.pixelColor(x, y); }
 
-    // The win message for the side that did not move last, and the draw message.
-    static QString WinMessage(int winner) {
-        return QStringLiteral("EN 19") + (winner == White ? QStringLiteral("EN 15") : QStringLiteral("EN 16"));
+    // The built-in English text of a line after line 66 (the generated
+    // language files end at line 66).
+    static QString Fallback(TUiLine line) { return QString::fromUtf8(UiLineFallback(line)); }
+    // The end messages: the winner or the draw, then the reason.
+    static QString WinMessage(int winner, TUiLine reason) {
+        return QStringLiteral("EN 19") + (winner == White ? QStringLiteral("EN 15") : QStringLiteral("EN 16")) +
+               QStringLiteral("\n") + Fallback(reason);
     }
-    static QString DrawMessage() { return QStringLiteral("EN 21"); }
+    static QString DrawMessage(TUiLine reason) { return QStringLiteral("EN 21\n") + Fallback(reason); }
 };
 
 }  // namespace tarnvik::test

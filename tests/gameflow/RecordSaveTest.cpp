@@ -109,7 +109,7 @@ TEST_F(RecordSave, AReplayedGameIsNeverOfferedForSaving) {
     form->ReplayStream = std::make_unique<TkByteStream>();
     form->EndInDraw();
     EXPECT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndAgreedDraw));
     EXPECT_TRUE(dialogs.Queries.empty());
     EXPECT_TRUE(form->Button14->isHidden());
 }
@@ -146,6 +146,6 @@ TEST_F(RecordSave, ASavedGameReplaysToTheSamePosition) {
     EXPECT_FALSE(form->GameOver);
     form->BDTClick();
     EXPECT_TRUE(form->GameOver);
-    EXPECT_EQ(dialogs.Messages.back().Text, WinMessage(Black));
+    EXPECT_EQ(dialogs.Messages.back().Text, WinMessage(Black, TUiLine::EndResignation));
     EXPECT_EQ(dialogs.Queries.size(), 1u) << "a replay is not offered for saving";
 }

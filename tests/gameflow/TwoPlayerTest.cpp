@@ -1,6 +1,7 @@
 // Games of two players driven through board presses: moves, the end tests,
 // drops from the reserve, the right button, take-backs and the animation.
 #include <QFile>
+#include <QLabel>
 
 #include <set>
 
@@ -58,7 +59,7 @@ TEST_F(TwoPlayers, AGameToMateEndsWithTheWinAndSavesTheRecord) {
     EXPECT_EQ(Engine().Kind[Sq("b3")], PromotedPawn);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, "EN 20");
-    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(Black));
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(Black, TUiLine::EndCheckmate));
     ASSERT_EQ(dialogs.Queries.size(), 1u);
     EXPECT_EQ(dialogs.Queries[0].Caption, "EN 23");
     EXPECT_EQ(dialogs.Queries[0].Prompt, "EN 24");
@@ -81,7 +82,7 @@ TEST_F(TwoPlayers, StalemateIsADraw) {
     Play("d1", "b3");
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndStalemate));
 }
 
 TEST_F(TwoPlayers, TheFourthOccurrenceOfAPositionIsADraw) {
@@ -97,7 +98,7 @@ TEST_F(TwoPlayers, TheFourthOccurrenceOfAPositionIsADraw) {
     EXPECT_EQ(Engine().UndoCount, 12);
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndRepetition));
 }
 
 TEST_F(TwoPlayers, AHundredPliesWithoutAPawnCaptureAreADraw) {
@@ -123,7 +124,7 @@ TEST_F(TwoPlayers, AHundredPliesWithoutAPawnCaptureAreADraw) {
     EXPECT_EQ(Engine().QuietPlies, 100);
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndQuietPlies));
 }
 
 TEST_F(TwoPlayers, AGameOfMaxGamePliesIsADraw) {
@@ -136,7 +137,7 @@ TEST_F(TwoPlayers, AGameOfMaxGamePliesIsADraw) {
     EXPECT_EQ(Engine().UndoCount, MaxGamePlies);
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages[0].Text, DrawMessage(TUiLine::EndGameLength));
 }
 
 TEST_F(TwoPlayers, SelectionPresses) {
@@ -212,18 +213,29 @@ TEST_F(TwoPlayers, DropsFromTheReserve) {
     }
 }
 
-TEST_F(TwoPlayers, AChoiceLeftPendingPassesToTheOtherSide) {
+TEST_F(TwoPlayers, AMoveClearsAPendingReserveChoice) {
     SetUpPosition("4k3/8/8/8/8/8/8/4K3 w Nn");
     PickReserve(Knight);
+    EXPECT_EQ(form->DropChoice, Knight);
+    EXPECT_FALSE(form->Shape8->isHidden()) << "the picked picture is marked";
+    EXPECT_EQ(form->Shape8->geometry(), form->IVBKun->geometry().adjusted(-3, -3, 3, 3));
     Play("e1", "e2");  // White moves the king instead
     EXPECT_EQ(Engine().UndoCount, 1);
-    EXPECT_EQ(form->DropChoice, Knight);
-    Press("d5");  // Black's press drops Black's knight
-    EXPECT_EQ(Engine().UndoCount, 2);
-    EXPECT_EQ(Engine().Kind[Sq("d5")], Knight);
-    EXPECT_EQ(Engine().Colour[Sq("d5")], Black);
-    EXPECT_EQ(Engine().Reserve[White][Knight], 1);
     EXPECT_EQ(form->DropChoice, 100);
+    EXPECT_TRUE(form->Shape8->isHidden());
+    Press("d5");  // Black's press on an empty square drops nothing
+    EXPECT_EQ(Engine().UndoCount, 1);
+    EXPECT_EQ(Engine().Reserve[Black][Knight], 1);
+    EXPECT_EQ(form->LHlaseni->text(), Fallback(TUiLine::RefusedNoOwnPiece));
+
+    // A drop ends the choice too, and the mark goes with it.
+    PickReserve(Knight, true);
+    EXPECT_FALSE(form->Shape8->isHidden());
+    EXPECT_EQ(form->Shape8->geometry(), form->IVCKun->geometry().adjusted(-3, -3, 3, 3));
+    Press("d5");
+    EXPECT_EQ(Engine().Colour[Sq("d5")], Black);
+    EXPECT_EQ(form->DropChoice, 100);
+    EXPECT_TRUE(form->Shape8->isHidden());
 }
 
 TEST_F(TwoPlayers, TheRightButtonTakesTheTargetFirst) {
@@ -297,7 +309,7 @@ TEST_F(TwoPlayers, ResignationAndDraw) {
     form->BVzdatClick();  // Black, to move, resigns
     EXPECT_TRUE(form->GameOver);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White));
+    EXPECT_EQ(dialogs.Messages[0].Text, WinMessage(White, TUiLine::EndResignation));
     EXPECT_EQ(folder.ReadBytes("Replays/resigned.gam"), Bytes({3, 2, 3, 3, 99}));
     form->BVzdatClick();  // over: nothing more
     form->BRemisClick();  // only clears the marks and the record
@@ -309,7 +321,7 @@ TEST_F(TwoPlayers, ResignationAndDraw) {
     Play("e3", "e4");
     dialogs.InputAnswers.push_back(QStringLiteral("agreed"));
     form->BRemisClick();
-    EXPECT_EQ(dialogs.Messages.back().Text, DrawMessage());
+    EXPECT_EQ(dialogs.Messages.back().Text, DrawMessage(TUiLine::EndAgreedDraw));
     // Saved before the record is emptied.
     EXPECT_EQ(folder.ReadBytes("Replays/agreed.gam"), Bytes({3, 2, 3, 3, 98}));
     EXPECT_TRUE(Record().isEmpty());

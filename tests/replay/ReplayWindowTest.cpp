@@ -38,10 +38,13 @@ Bytes ReadCorpus(const char* name) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-// The texts of the generated language (line n reads "EN n").
-const QString WhiteWins = QStringLiteral("EN 19EN 15");
-const QString BlackWins = QStringLiteral("EN 19EN 16");
-const QString DrawText = QStringLiteral("EN 21");
+// The end messages in the generated language (line n reads "EN n"), which
+// has no lines after line 66: the reasons are the built-in English texts.
+const QString WhiteWins = QStringLiteral("EN 19EN 15\n");
+const QString BlackWins = QStringLiteral("EN 19EN 16\n");
+const QString DrawText = QStringLiteral("EN 21\n");
+const QString Resigned = QString::fromUtf8(UiLineFallback(TUiLine::EndResignation));
+const QString Mate = QString::fromUtf8(UiLineFallback(TUiLine::EndCheckmate));
 
 const std::vector<std::string> PawnInHandForWhite = {
     "e3e4", "e6e5", "e4e5", "d8e7", "a3a4", "e7e6", "b3b4", "e6e5",
@@ -158,7 +161,7 @@ TEST_F(Replay, ARecordNamedOnlyGamOpensAsAnEmptyLine) {
     Open("");
     ASSERT_TRUE(Replaying());
     Press(2);
-    EXPECT_EQ(dialogs.AllMessages(), WhiteWins);
+    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Resigned);
 }
 
 // --- Stepping to the end ---------------------------------------------------------
@@ -173,7 +176,7 @@ TEST_F(Replay, ResignedGameShowsTheWinnerThenStartsAgain) {
     Press();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, "EN 20");
-    EXPECT_EQ(dialogs.Messages[0].Text, WhiteWins);
+    EXPECT_EQ(dialogs.Messages[0].Text, WhiteWins + Resigned);
     EXPECT_TRUE(f.GameOver);
     EXPECT_FALSE(f.Button14->isVisibleTo(&f));
     EXPECT_TRUE(dialogs.Queries.empty());
@@ -188,7 +191,7 @@ TEST_F(Replay, ResignedGameShowsTheWinnerThenStartsAgain) {
     EXPECT_FALSE(f.Button14->isVisibleTo(&f));
     // The second run plays the same game again.
     Press(36);
-    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + "\n" + WhiteWins);
+    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Resigned + "\n" + WhiteWins + Resigned);
 }
 
 TEST_F(Replay, EndsAsRecordedWhateverFollowsTheEnd) {
@@ -199,10 +202,10 @@ TEST_F(Replay, EndsAsRecordedWhateverFollowsTheEnd) {
         QString message;
     };
     const Case cases[] = {
-        {"mate", ReadCorpus("mated.gam"), 45, WhiteWins},
-        {"agreed draw", ReadCorpus("drawn.gam"), 41, DrawText},
-        {"repetition", ReadCorpus("repetition.gam"), 12, DrawText},
-        {"White resigns", RecordOf({"e3e4", "e6e5", "resign"}), 3, BlackWins},
+        {"mate", ReadCorpus("mated.gam"), 45, WhiteWins + Mate},
+        {"agreed draw", ReadCorpus("drawn.gam"), 41, DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndAgreedDraw))},
+        {"repetition", ReadCorpus("repetition.gam"), 12, DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndRepetition))},
+        {"White resigns", RecordOf({"e3e4", "e6e5", "resign"}), 3, BlackWins + Resigned},
     };
     const Bytes tails[] = {{}, {99}, {3, 1, 3, 3}, {255, 0, 7}};
     for (const Case& c : cases) {
@@ -307,7 +310,7 @@ TEST_F(Replay, TakeBackThenTwoPressesBringBackTheSamePosition) {
     EXPECT_EQ(f.ReplayStream->Position(), 0);
     // ... and still reaches the recorded end.
     Press(45);
-    EXPECT_EQ(dialogs.AllMessages(), WhiteWins);
+    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Mate);
 }
 
 TEST_F(Replay, NeverAsksToSaveAndTheComputerNeverMoves) {
@@ -360,7 +363,7 @@ TEST_F(Replay, GameFlowRecordsReplayToTheSameEnd) {
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     const QString message = dialogs.Messages[0].Text;
     // Black, to move after 41 plies, resigned.
-    EXPECT_EQ(message, WhiteWins);
+    EXPECT_EQ(message, WhiteWins + Resigned);
     // The write position went back 8 bytes; the stream kept its 43 entries' size.
     const QByteArray saved = folder.ReadBytes("Replays/flow.gam");
     ASSERT_EQ(saved.size(), 43 * 4);

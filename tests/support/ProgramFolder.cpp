@@ -27,7 +27,14 @@ QByteArray BmpBytes(const QImage& image) {
 
 }  // namespace
 
-TestProgramFolder::TestProgramFolder(Source source) {
+TestProgramFolder::TestProgramFolder(Source source) { Fill(source); }
+
+TestProgramFolder::TestProgramFolder(Source source, const QString& parentFolder)
+    : dir_(QDir(parentFolder).filePath(QStringLiteral("Tarnvik-XXXXXX"))) {
+    Fill(source);
+}
+
+void TestProgramFolder::Fill(Source source) {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     QDir(dir_.path()).mkpath(QStringLiteral("Replays"));
     if (source == Source::StagedIfAvailable && CopyStaged())

@@ -33,6 +33,8 @@ public:
     // magenta (255, 0, 255) bottom-left pixel; BackG.bmp is 320 x 320 with
     // pure white and pure black squares.
     explicit TestProgramFolder(Source source = Source::StagedIfAvailable);
+    // The same, created inside parentFolder instead of the system's temporary folder.
+    TestProgramFolder(Source source, const QString& parentFolder);
 
     QString Path() const { return dir_.path(); }
     QString FilePath(const QString& relative) const;
@@ -57,6 +59,7 @@ public:
     static QByteArray BackgroundBitmap();
 
 private:
+    void Fill(Source source);
     void Generate() const;
     bool CopyStaged() const;
 

@@ -55,11 +55,12 @@ TEST(ByteStream, FileRoundTripAndErrors) {
 
     TkByteStream loaded;
     loaded.Write("old", 3);
-    loaded.LoadFromFile(folder.FilePath("Replays/a.gam"));
+    loaded.LoadFromFile(folder.FilePath("Replays/a.gam"), 5);
     EXPECT_EQ(loaded.Data(), s.Data());
     EXPECT_EQ(loaded.Position(), 0);
 
-    EXPECT_THROW(loaded.LoadFromFile(folder.FilePath("Replays/none.gam")), TkError);
+    EXPECT_THROW(loaded.LoadFromFile(folder.FilePath("Replays/none.gam"), 5), TkError);
+    EXPECT_THROW(loaded.LoadFromFile(folder.FilePath("Replays/a.gam"), 4), TkError);  // over the limit
     EXPECT_EQ(loaded.Data(), s.Data());  // unchanged by the failure
     EXPECT_THROW(s.SaveToFile(folder.FilePath("NoFolder/x.gam")), TkError);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <functional>
+#include <vector>
+
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "TkError.h"
+#include "Dialogs.h"
 #include "ScriptedDialogs.h"
 #include "SpinEdit.h"
 #include "System.h"
@@ -108,18 +112,6 @@ TEST(System, ColourIntegersHaveRedInTheLowestByte) {
     EXPECT_EQ(IntToColour(16759214), QColor(174, 185, 255));
 }
 
-TEST(System, FindFilesMatchesThePatternIncludingHiddenNames) {
-    QTemporaryDir dir;
-    for (const char* name : {"game1.gam", ".gam", "notes.txt", "b.gam"}) {
-        QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    QStringList found = FindFiles(dir.path(), "*.gam");
-    found.sort();
-    EXPECT_EQ(found, (QStringList{".gam", "b.gam", "game1.gam"}));
-    EXPECT_TRUE(FindFiles(dir.filePath("missing"), "*.gam").isEmpty());
-}
-
 TEST(Controls, ButtonCaptionShrinksToFitAndGrowsBack) {
     TkButton button;
     QFont font = button.font();
@@ -152,4 +144,34 @@ TEST(Application, AnErrorInsideAnEventIsReportedAndTheProgramGoesOn) {
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains("gone.txt"));
     EXPECT_TRUE(after);
+}
+
+TEST(Dialogs, BoxesShowTheirTextsAsPlainText) {
+    // Texts that rich text would render, or load a file for.
+    const QString hostile = QStringLiteral("<b>bold</b><img src=\"/dev/zero\"><h1>x</h1>");
+    TkQtDialogs dialogs;
+    std::vector<Qt::TextFormat> formats;
+    QString shown;
+    const auto inspect = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return false;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (label->text() == hostile) {
+                formats.push_back(label->textFormat());
+                shown = label->text();
+            }
+        modal->close();
+        return true;
+    };
+    std::function<void()> poll = [&] {
+        if (!inspect()) QTimer::singleShot(10, poll);
+    };
+    QTimer::singleShot(0, poll);
+    dialogs.MessageBox(hostile, hostile);
+    QTimer::singleShot(0, poll);
+    QString answer = hostile;
+    EXPECT_FALSE(dialogs.InputQuery(hostile, hostile, answer));
+    ASSERT_EQ(formats.size(), 2u);
+    for (Qt::TextFormat format : formats) EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, hostile);
 }

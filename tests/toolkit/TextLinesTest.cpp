@@ -31,7 +31,7 @@ TEST(TextLines, LoadsAndSavesWithCrLf) {
     TestProgramFolder folder(TestProgramFolder::Source::Generated);
     folder.WriteBytes("mixed.txt", "one\rtwo\nčtyři\r\nlast");
     TTextLines lines;
-    lines.LoadFromFile(folder.FilePath("mixed.txt"));
+    lines.LoadFromFile(folder.FilePath("mixed.txt"), 1000);
     EXPECT_EQ(lines.Lines(), (QStringList{"one", "two", QStringLiteral("čtyři"), "last"}));
 
     lines.SaveToFile(folder.FilePath("out.txt"));
@@ -43,7 +43,7 @@ TEST(TextLines, ErrorsNameTheFileAndTheIndex) {
     TestProgramFolder folder(TestProgramFolder::Source::Generated);
     TTextLines lines({"kept"});
     try {
-        lines.LoadFromFile(folder.FilePath("missing.txt"));
+        lines.LoadFromFile(folder.FilePath("missing.txt"), 1000);
         FAIL() << "no error";
     } catch (const TkError& error) {
         EXPECT_EQ(error.ErrorKind(), TkError::Kind::FileAccess);

@@ -1,8 +1,12 @@
 #include <QCheckBox>
+#include <QFile>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "TkError.h"
 #include "WindowFixture.h"
@@ -74,10 +78,37 @@ TEST_F(Localisation, ChoosingALanguageSetsEveryCaption) {
     EXPECT_EQ(f.RGPostaveni->ItemIndex(), 0);
     EXPECT_EQ(f.UiText(21), "CS 21");
     EXPECT_TRUE(dialogs.Messages.empty());
-    // Fixed texts do not follow the language.
-    EXPECT_EQ(f.Button14->text(), QStringLiteral("Vrátit tah"));
+    // These files end at line 66: the captions of later lines are the
+    // built-in English ones.
+    EXPECT_EQ(f.Button14->text(), "Take back");
     EXPECT_EQ(f.CBAnimate->text(), "Animate");
+    EXPECT_EQ(f.BTahni->text(), "Move now");
+    // Fixed texts do not follow the language.
     EXPECT_EQ(f.Verze->text(), "1.0.0");
+}
+
+TEST_F(Localisation, LinesAfter66ComeFromTheFileOrFallBackToEnglish) {
+    QStringList lines;
+    for (int n = 0; n < FirstUiLine; ++n) lines << QStringLiteral("CS %1").arg(n);
+    // Take back, then an empty Animate line, then Move now; the file ends there.
+    lines << "CS take back" << "" << "CS move now";
+    folder.WriteLines("Docs/cs.txt", lines);
+    TForm1& f = Open();
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_TRUE(dialogs.Messages.empty());
+    EXPECT_EQ(f.Button14->text(), "CS take back");
+    EXPECT_EQ(f.CBAnimate->text(), "Animate");
+    EXPECT_EQ(f.BTahni->text(), "CS move now");
+    EXPECT_EQ(f.UiText(TUiLine::MoveNowCaption), "CS move now");
+    EXPECT_EQ(f.UiText(TUiLine::EndAgreedDraw), "Draw by agreement.");
+    f.CBJazyk->setCurrentIndex(0);
+    EXPECT_EQ(f.Button14->text(), "Take back");
+
+    // A file too short for the fixed lines still sets these captions.
+    folder.WriteLanguage("cs.txt", "CS", 10);
+    f.CBJazyk->setCurrentIndex(1);
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(f.Button14->text(), "Take back");
 }
 
 TEST_F(Localisation, TypingANameInAnotherCaseAppliesIt) {
@@ -124,26 +155,48 @@ TEST_F(Localisation, ALanguageWithoutAFileIsUnusable) {
     EXPECT_EQ(f.UiText(0), "EN 0");
 }
 
-TEST_F(Localisation, AShortFileSetsTheCaptionsBeforeItsFirstMissingLine) {
+TEST_F(Localisation, ALanguageThatFailsToLoadIsRefusedAndTheOneInUseStays) {
+    // Too short, a named pipe, and a file that is no longer there.
     folder.WriteLanguage("cs.txt", "CS", 10);
-    TForm1& f = Open();
-    f.CBJazyk->setCurrentIndex(1);
-    ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("cs.txt"));
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("line 10"));
-    EXPECT_EQ(f.UiTexts.Count(), 10);
-    ExpectCaptions(f, "CS", 10);
-}
-
-TEST_F(Localisation, OrientationItemsChangeTogether) {
-    folder.WriteLanguage("cs.txt", "CS", 7);
+    folder.WriteLines("Docs/index.dat", {"English~en.txt", QStringLiteral("Čeština~cs.txt"), "Pipe~pipe.txt",
+                                         "Gone~gone.txt"});
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.FilePath("Docs/pipe.txt")).constData(), 0600), 0);
     TForm1& f = Open();
     f.RGPostaveni->SetItemIndex(1);
-    f.CBJazyk->setCurrentIndex(1);
-    EXPECT_EQ(f.Label1->text(), "CS 5");
-    EXPECT_EQ(f.RGPostaveni->ItemCount(), 3);
-    EXPECT_EQ(f.RGPostaveni->Item(0), "EN 6");
-    EXPECT_EQ(f.RGPostaveni->ItemIndex(), 1);
+    const struct {
+        int index;
+        QString file;
+        QString why;
+    } cases[] = {
+        {1, "cs.txt", "line 10 is missing"},
+        {2, "pipe.txt", "named pipe"},
+        {3, "gone.txt", "No such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.Messages.clear();
+        f.CBJazyk->setCurrentIndex(c.index);
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_TRUE(dialogs.Messages[0].Text.contains(folder.FilePath("Docs/" + c.file)))
+            << dialogs.Messages[0].Text.toStdString();
+        EXPECT_TRUE(dialogs.Messages[0].Text.contains(c.why)) << dialogs.Messages[0].Text.toStdString();
+        // Nothing changed: the box shows the language in use, whose texts stay.
+        EXPECT_EQ(f.CBJazyk->currentIndex(), 0);
+        EXPECT_EQ(f.CBJazyk->currentText(), "English");
+        EXPECT_EQ(f.UiTexts.Count(), 67);
+        ExpectCaptions(f, "EN");
+        EXPECT_EQ(f.RGPostaveni->ItemIndex(), 1);
+    }
+    // The next game still ends with its messages and can be saved.
+    dialogs.InputAnswers.push_back(QStringLiteral("after"));
+    f.Button2Click();
+    f.BVzdatClick();
+    EXPECT_TRUE(dialogs.Messages.back().Text.startsWith("EN 19EN 16\n")) << dialogs.Messages.back().Text.toStdString();
+    EXPECT_EQ(folder.ReadBytes("Replays/after.gam"), QByteArray("c"));
+    // The settings keep the language in use, and the program starts again.
+    Close();
+    EXPECT_EQ(folder.ReadLines("Tarnvik.ini").value(2), "0");
+    EXPECT_EQ(Open().windowTitle(), "EN 26");
 }
 
 TEST_F(Localisation, FileNamesThatLeaveTheDocsFolderAreRefused) {
@@ -154,8 +207,12 @@ TEST_F(Localisation, FileNamesThatLeaveTheDocsFolderAreRefused) {
     ASSERT_EQ(dialogs.Messages.size(), 4u);
     for (const auto& message : dialogs.Messages) EXPECT_TRUE(message.Text.contains("refused"));
     ExpectCaptions(f, "EN");
+    EXPECT_EQ(f.CBJazyk->currentIndex(), 0);
     // Nor is a guide looked for through such a name.
-    f.CBJazyk->setCurrentIndex(1);
+    {
+        const QSignalBlocker quiet(f.CBJazyk);
+        f.CBJazyk->setCurrentIndex(1);
+    }
     EXPECT_THROW(f.Button8Click(), TkError);
     EXPECT_TRUE(dialogs.Opened.isEmpty());
 }

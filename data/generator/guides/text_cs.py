@@ -80,15 +80,15 @@ BODY = r'''
 <p>Krále nelze sebrat ani nasadit.</p>
 
 <h2 id="end">Šach a konec hry</h2>
-<p>Napadený král je <b>v šachu</b>. Žádný tah nesmí nechat vlastního krále napadeného; program takový tah prostě nepřijme. Dokud je strana na tahu v šachu, je deska orámována.</p>
+<p>Napadený král je <b>v šachu</b>. Žádný tah nesmí nechat vlastního krále napadeného; program takový tah odmítne a v bočním panelu napíše proč. Dokud je strana na tahu v šachu, je deska orámována červeně a řádek nahoře v bočním panelu to oznamuje.</p>
 <table>
 <tr><th>Hra končí</th><th>Výsledek</th></tr>
 <tr><td><b>Matem</b>: strana na tahu je v šachu a nemá žádný přípustný tah ani nasazení.</td><td>Vyhrává soupeř.</td></tr>
 <tr><td><b>Patem</b>: strana na tahu není v šachu, ale nemá žádný přípustný tah ani nasazení.</td><td>Remíza.</td></tr>
 <tr><td><b>Opakováním</b>: stejná pozice — stejné figury na stejných polích a na tahu stejná strana — stojí na desce <b>počtvrté</b> od posledního braní pěšcem. Figury v zásobě se neporovnávají.</td><td>Remíza.</td></tr>
 <tr><td><b>Pravidlem 100 půltahů</b>: od chvíle, kdy pěšec naposledy bral, uběhlo 100 půltahů (50 každé strany). Počítadlo vynuluje jen braní neproměněným pěšcem; nasazení ani braní jinými figurami ne.</td><td>Remíza.</td></tr>
-<tr><td><b>Dohodou</b>: tlačítko <span class="ui">Remíza</span> ukončí hru remízou okamžitě, proto se na ní se soupeřem nejdřív dohodněte.</td><td>Remíza.</td></tr>
-<tr><td><b>Vzdáním</b>: tlačítkem <span class="ui">Vzdát se</span> se vzdává strana, která je na tahu.</td><td>Vyhrává soupeř.</td></tr>
+<tr><td><b>Dohodou</b>: ve hře dvou hráčů tlačítko <span class="ui">Remíza</span> ukončí hru remízou okamžitě, proto se na ní se soupeřem nejdřív dohodněte. Ve hře s počítačem remízu nabídne: počítač ji přijme, pokud se podle svého posledního výpočtu nevidí o víc než půl pěšce vpředu; jinak ji odmítne a hra pokračuje.</td><td>Remíza.</td></tr>
+<tr><td><b>Vzdáním</b>: tlačítkem <span class="ui">Vzdát se</span> se vzdává strana, která je na tahu. Ve hře s počítačem <span class="ui">Vzdát se</span> a <span class="ui">Remíza</span> působí jen ve vašem tahu.</td><td>Vyhrává soupeř.</td></tr>
 </table>
 
 <h2 id="program">Ovládání programu</h2>
@@ -96,8 +96,8 @@ BODY = r'''
 <ul>
 <li><b>Jazyk</b> — seznam v levém horním rohu přepne všechny texty programu najednou. Volba se pamatuje do příštího spuštění.</li>
 <li><b>Vlastní barva polí</b> — klepnutím na dva velké čtverce zvolíte barvu tmavých polí (vlevo nahoře) a světlých polí (vpravo dole), klepnutím na kolečko barvu značek výběru. Nové barvy polí platí od příští hry, barva značek hned. Barvy se pamatují do příštího spuštění.</li>
-<li><b>Animate</b> (animace) — je-li zaškrtnuto, každý tah se po desce sekundu posouvá.</li>
-<li><span class="ui">Hra s počítačem</span> — nastavte <i>hloubku výpočtu</i> (v půltazích, 1 až 32) a <i>počet sekund na tah</i>, po které smí počítač přemýšlet, a pak klepnutím na bílého nebo černého krále zvolte svou stranu. Zvolíte-li černého, počítač hned zahájí. Zatímco počítač přemýšlí, okno nereaguje; odpoví do nastaveného času.</li>
+<li><span class="ui">Animovat</span> — je-li zaškrtnuto, každý tah se po desce sekundu posouvá.</li>
+<li><span class="ui">Hra s počítačem</span> — nastavte <i>hloubku výpočtu</i> (v půltazích, 1 až 32) a <i>počet sekund na tah</i>, po které smí počítač přemýšlet, a pak klepnutím na bílého nebo černého krále zvolte svou stranu. Zvolíte-li černého, počítač hned zahájí a deska se otočí černým dolů. Zatímco počítač přemýšlí, boční panel ukazuje, jak dlouho a do jaké hloubky už počítá; <span class="ui">Táhnout hned</span> ho přiměje zahrát hned nejlepší tah své poslední dokončené hloubky. Klepnutí na desku se mezitím neukládají na později: dokud počítač netáhne, jsou odmítnuta.</li>
 <li><span class="ui">Dva hráči</span> — dva lidé hrají u jednoho počítače a střídají se u myši.</li>
 <li><span class="ui">Přehrát hru</span> — ukáže seznam uložených her (viz níže).</li>
 <li><span class="ui">Pravidla</span> — otevře tuto stránku.</li>
@@ -106,15 +106,15 @@ BODY = r'''
 <h3>Hra</h3>
 <ul>
 <li><b>Tah:</b> klepněte na svou figuru a potom na pole, kam má jít. Klepnutím na jinou vlastní figuru vyberete tu. Proměna proběhne sama.</li>
-<li><b>Nasazení:</b> klepněte na figuru v panelu zásob vpravo (bílé figury v levém sloupci, černé v pravém; čísla ukazují, kolik jich máte), potom na volné pole. Figura se vždy bere ze zásoby strany, která je na tahu. Pokud tam nasazení není dovoleno, klepněte na jiné volné pole.</li>
-<li>Poslední tah nebo vybraná figura je označena rámečkem ze soustředných čtverců. Pole pod ukazatelem myši je vypsáno v bočním panelu a řádek nahoře ukazuje číslo tahu a kdo je na tahu.</li>
+<li><b>Nasazení:</b> klepněte na figuru v panelu zásob vpravo (bílé figury v levém sloupci, černé v pravém; čísla ukazují, kolik jich máte), potom na volné pole. Figura se vždy bere ze zásoby strany, která je na tahu. Vybraná figura zůstane zvýrazněna, dokud ji nenasadíte nebo dokud nepadne tah. Pokud tam nasazení není dovoleno, boční panel napíše proč; klepněte na jiné volné pole.</li>
+<li>Výchozí a cílové pole posledního tahu jsou podbarvena a vybraná figura, jinak cíl posledního tahu, je označena rámečkem ze soustředných čtverců. Pole, kam smí vybraná figura nebo vybraná figura ze zásoby jít, jsou označena tečkou; figura, kterou smí sebrat, kroužkem. Odmítnuté klepnutí vysvětlí boční panel až do dalšího klepnutí. Pole pod ukazatelem myši je vypsáno v bočním panelu a řádek nahoře ukazuje číslo tahu a kdo je na tahu.</li>
 <li>Volba postavení otáčí desku: bílý dole, černý dole, nebo vždy dole ten, kdo je na tahu.</li>
 <li><span class="ui">Vrátit tah</span> vezme zpět poslední tah každé strany (dva půltahy). Je-li zahráno méně tahů, začne hru znovu.</li>
 <li><span class="ui">Vzdát se</span> a <span class="ui">Remíza</span> ukončí hru, jak je popsáno výše. <span class="ui">Návrat do menu</span> hru opustí bez uložení.</li>
 <li><span class="ui">Tah počítače</span> se ve hře dvou hráčů objeví, jen je-li zapnut v souboru nastavení (viz níže); nechá počítač zahrát jeden tah za stranu, která je na tahu.</li>
 </ul>
 <h3>Ukládání a přehrávání her</h3>
-<p>Když hra skončí, program ukáže výsledek a zeptá se na název záznamu hry. Necháte-li navržený text <i>(neukládat)</i> beze změny nebo dotaz zrušíte, hra se neuloží; pod jakýmkoli jiným názvem se uloží jako <i>název</i>.gam do složky <i>Replays</i> vedle programu (starší záznam stejného jména se nahradí).</p>
+<p>Když hra skončí, program ukáže výsledek a důvod konce hry a zeptá se na název záznamu hry. Necháte-li navržený text <i>(neukládat)</i> beze změny nebo dotaz zrušíte, hra se neuloží; pod jakýmkoli jiným názvem se uloží jako <i>název</i>.gam do složky <i>Replays</i> vedle programu (starší záznam stejného jména se nahradí).</p>
 <p>Uloženou hru si prohlédnete volbou <span class="ui">Přehrát hru</span> a klepnutím na název v seznamu. Každé stisknutí <span class="ui">Další tah</span> zahraje další tah; <span class="ui">Vrátit tah</span> vrátí dva půltahy. Na konci se ukáže výsledek a další stisknutí přehraje hru od začátku. <span class="ui">Návrat do menu</span> přehrávání kdykoli ukončí.</p>
 <h3>Soubor nastavení</h3>
 <p>Soubor <i>Tarnvik.ini</i> vedle programu uchovává po řádcích barvu tmavých polí, barvu světlých polí, jazyk, přepínač tahu počítače, jedno vyhrazené číslo a barvu značek výběru. Program jej při ukončení přepíše. Chcete-li ve hře dvou hráčů nabízet tlačítko <span class="ui">Tah počítače</span>, napište při zavřeném programu na čtvrtý řádek <b>1</b>.</p>

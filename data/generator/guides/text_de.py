@@ -80,15 +80,15 @@ BODY = r'''
 <p>Könige werden nie geschlagen und nie eingesetzt.</p>
 
 <h2 id="end">Schach und Partieende</h2>
-<p>Ein angegriffener König steht <b>im Schach</b>. Kein Zug darf den eigenen König angegriffen lassen; das Programm nimmt einen solchen Zug einfach nicht an. Solange die Seite am Zug im Schach steht, ist das Brett umrahmt.</p>
+<p>Ein angegriffener König steht <b>im Schach</b>. Kein Zug darf den eigenen König angegriffen lassen; das Programm lehnt einen solchen Zug ab und nennt in der Seitenleiste den Grund. Solange die Seite am Zug im Schach steht, ist das Brett rot umrahmt, und die Zeile oben in der Seitenleiste sagt es.</p>
 <table>
 <tr><th>Die Partie endet durch</th><th>Ergebnis</th></tr>
 <tr><td><b>Matt</b>: Die Seite am Zug steht im Schach und hat keinen erlaubten Zug und kein erlaubtes Einsetzen.</td><td>Die andere Seite gewinnt.</td></tr>
 <tr><td><b>Patt</b>: Die Seite am Zug steht nicht im Schach, hat aber keinen erlaubten Zug und kein erlaubtes Einsetzen.</td><td>Remis.</td></tr>
 <tr><td><b>Wiederholung</b>: Dieselbe Stellung — dieselben Figuren auf denselben Feldern und dieselbe Seite am Zug — steht seit dem letzten Schlagen durch einen Bauern zum <b>vierten</b> Mal auf dem Brett. Die Figuren im Vorrat werden nicht verglichen.</td><td>Remis.</td></tr>
 <tr><td><b>100 Halbzüge ohne Bauernschlag</b>: Seit ein Bauer zuletzt geschlagen hat, wurden 100 Halbzüge (50 je Seite) gespielt. Nur ein Schlag durch einen nicht umgewandelten Bauern setzt die Zählung zurück; Einsetzen und Schlagen mit anderen Figuren nicht.</td><td>Remis.</td></tr>
-<tr><td><b>Vereinbartes Remis</b>: Die Schaltfläche <span class="ui">Remis</span> beendet die Partie sofort unentschieden, einigen Sie sich also vorher mit Ihrem Gegner.</td><td>Remis.</td></tr>
-<tr><td><b>Aufgabe</b>: Mit <span class="ui">Aufgeben</span> gibt die Seite am Zug auf.</td><td>Die andere Seite gewinnt.</td></tr>
+<tr><td><b>Vereinbartes Remis</b>: In Partien zweier Spieler beendet die Schaltfläche <span class="ui">Remis</span> die Partie sofort unentschieden, einigen Sie sich also vorher mit Ihrem Gegner. Gegen den Computer bietet sie Remis an: Der Computer nimmt an, sofern er sich nach seiner letzten Suche nicht um mehr als einen halben Bauern vorn sieht; sonst lehnt er ab, und die Partie geht weiter.</td><td>Remis.</td></tr>
+<tr><td><b>Aufgabe</b>: Mit <span class="ui">Aufgeben</span> gibt die Seite am Zug auf. Gegen den Computer wirken <span class="ui">Aufgeben</span> und <span class="ui">Remis</span> nur, wenn Sie am Zug sind.</td><td>Die andere Seite gewinnt.</td></tr>
 </table>
 
 <h2 id="program">Bedienung des Programms</h2>
@@ -96,8 +96,8 @@ BODY = r'''
 <ul>
 <li><b>Sprache</b> — die Liste oben links schaltet alle Texte des Programms auf einmal um. Die Wahl bleibt für den nächsten Start erhalten.</li>
 <li><b>Eigene Feldfarben</b> — ein Klick auf die beiden großen Farbfelder wählt die Farbe der dunklen Felder (oben links) und der hellen Felder (unten rechts), ein Klick auf den runden Farbpunkt die Farbe der Auswahlmarkierung. Neue Feldfarben gelten ab der nächsten Partie, die Markierungsfarbe sofort. Die Farben bleiben für den nächsten Start erhalten.</li>
-<li><b>Animate</b> (Animation) — wenn angekreuzt, gleitet jeder Zug eine Sekunde lang über das Brett.</li>
-<li><span class="ui">Gegen den Computer</span> — stellen Sie die <i>Suchtiefe</i> (in Halbzügen, 1 bis 32) und die <i>Sekunden pro Zug</i> ein, die der Computer nachdenken darf, und klicken Sie dann auf den weißen oder den schwarzen König, um Ihre Seite zu wählen. Wählen Sie Schwarz, eröffnet der Computer sofort. Solange der Computer nachdenkt, reagiert das Fenster nicht; er antwortet innerhalb der eingestellten Zeit.</li>
+<li><span class="ui">Animation</span> — wenn angekreuzt, gleitet jeder Zug eine Sekunde lang über das Brett.</li>
+<li><span class="ui">Gegen den Computer</span> — stellen Sie die <i>Suchtiefe</i> (in Halbzügen, 1 bis 32) und die <i>Sekunden pro Zug</i> ein, die der Computer nachdenken darf, und klicken Sie dann auf den weißen oder den schwarzen König, um Ihre Seite zu wählen. Wählen Sie Schwarz, eröffnet der Computer sofort, und das Brett wird mit Schwarz unten gedreht. Solange der Computer nachdenkt, zeigt die Seitenleiste, wie lange und bis zu welcher Tiefe er schon gerechnet hat; <span class="ui">Sofort ziehen</span> lässt ihn sofort den besten Zug seiner letzten fertigen Suchtiefe spielen. Klicks auf das Brett werden nicht für später aufgehoben: Bis der Computer gezogen hat, werden sie abgelehnt.</li>
 <li><span class="ui">Zwei Spieler</span> — zwei Personen spielen an einem Computer und wechseln sich an der Maus ab.</li>
 <li><span class="ui">Partie nachspielen</span> — zeigt die Liste der gespeicherten Partien (siehe unten).</li>
 <li><span class="ui">Regeln und Anleitung</span> — öffnet diese Seite.</li>
@@ -106,16 +106,16 @@ BODY = r'''
 <h3>Spielen</h3>
 <ul>
 <li><b>Ziehen:</b> Klicken Sie auf eine Ihrer Figuren und dann auf das Zielfeld. Ein Klick auf eine andere eigene Figur wählt stattdessen diese. Die Umwandlung geschieht von selbst.</li>
-<li><b>Einsetzen:</b> Klicken Sie auf eine Figur im Vorratsfeld rechts (die weißen Figuren in der linken Spalte, die schwarzen in der rechten; die Zahlen zeigen, wie viele Sie haben) und dann auf ein freies Feld. Die Figur kommt immer aus dem Vorrat der Seite am Zug. Ist das Einsetzen dort nicht erlaubt, klicken Sie auf ein anderes freies Feld.</li>
-<li>Der letzte Zug oder die gewählte Figur ist mit einem Rahmen aus ineinanderliegenden Quadraten markiert. Das Feld unter dem Mauszeiger wird in der Seitenleiste angezeigt, und die Zeile oben zeigt die Zugnummer und wer am Zug ist.</li>
+<li><b>Einsetzen:</b> Klicken Sie auf eine Figur im Vorratsfeld rechts (die weißen Figuren in der linken Spalte, die schwarzen in der rechten; die Zahlen zeigen, wie viele Sie haben) und dann auf ein freies Feld. Die Figur kommt immer aus dem Vorrat der Seite am Zug. Die gewählte Figur bleibt hervorgehoben, bis sie eingesetzt oder ein Zug gespielt wird. Ist das Einsetzen dort nicht erlaubt, nennt die Seitenleiste den Grund; klicken Sie auf ein anderes freies Feld.</li>
+<li>Ausgangs- und Zielfeld des letzten Zuges sind getönt, und die gewählte Figur, sonst das Ziel des letzten Zuges, ist mit einem Rahmen aus ineinanderliegenden Quadraten markiert. Die Felder, auf die die gewählte Figur oder die gewählte Vorratsfigur gehen darf, tragen einen Punkt; eine Figur, die sie schlagen darf, einen Ring. Ein abgelehnter Klick wird bis zum nächsten Klick in der Seitenleiste erklärt. Das Feld unter dem Mauszeiger wird in der Seitenleiste angezeigt, und die Zeile oben zeigt die Zugnummer und wer am Zug ist.</li>
 <li>Die Wahl der Ausrichtung dreht das Brett: Weiß unten, Schwarz unten oder immer die Seite am Zug unten.</li>
-<li><span class="ui">Vrátit tah</span> („Zug zurücknehmen“) nimmt den letzten Zug jeder Seite zurück (zwei Halbzüge). Sind weniger Züge gespielt, beginnt die Partie neu.</li>
+<li><span class="ui">Zug zurücknehmen</span> nimmt den letzten Zug jeder Seite zurück (zwei Halbzüge). Sind weniger Züge gespielt, beginnt die Partie neu.</li>
 <li><span class="ui">Aufgeben</span> und <span class="ui">Remis</span> beenden die Partie wie oben beschrieben. <span class="ui">Zurück zum Menü</span> verlässt die Partie, ohne sie zu speichern.</li>
 <li><span class="ui">Computerzug</span> erscheint in Partien zweier Spieler nur, wenn er in der Einstellungsdatei eingeschaltet ist (siehe unten); der Computer spielt dann einen Zug für die Seite am Zug.</li>
 </ul>
 <h3>Partien speichern und nachspielen</h3>
-<p>Am Ende einer Partie zeigt das Programm das Ergebnis und fragt nach einem Namen für die Aufzeichnung. Lassen Sie den vorgeschlagenen Text <i>(nicht speichern)</i> unverändert oder brechen Sie die Abfrage ab, wird nichts gespeichert; unter jedem anderen Namen wird die Partie als <i>Name</i>.gam im Ordner <i>Replays</i> neben dem Programm gespeichert (eine ältere Aufzeichnung gleichen Namens wird ersetzt).</p>
-<p>Um eine gespeicherte Partie anzusehen, wählen Sie <span class="ui">Partie nachspielen</span> und klicken auf einen Namen in der Liste. Jeder Klick auf <span class="ui">Nächster Zug</span> spielt den nächsten Zug; <span class="ui">Vrátit tah</span> geht zwei Halbzüge zurück. Am Ende wird das Ergebnis angezeigt, und der nächste Klick spielt die Partie von vorn. <span class="ui">Zurück zum Menü</span> beendet das Nachspielen jederzeit.</p>
+<p>Am Ende einer Partie zeigt das Programm das Ergebnis und den Grund des Endes und fragt nach einem Namen für die Aufzeichnung. Lassen Sie den vorgeschlagenen Text <i>(nicht speichern)</i> unverändert oder brechen Sie die Abfrage ab, wird nichts gespeichert; unter jedem anderen Namen wird die Partie als <i>Name</i>.gam im Ordner <i>Replays</i> neben dem Programm gespeichert (eine ältere Aufzeichnung gleichen Namens wird ersetzt).</p>
+<p>Um eine gespeicherte Partie anzusehen, wählen Sie <span class="ui">Partie nachspielen</span> und klicken auf einen Namen in der Liste. Jeder Klick auf <span class="ui">Nächster Zug</span> spielt den nächsten Zug; <span class="ui">Zug zurücknehmen</span> geht zwei Halbzüge zurück. Am Ende wird das Ergebnis angezeigt, und der nächste Klick spielt die Partie von vorn. <span class="ui">Zurück zum Menü</span> beendet das Nachspielen jederzeit.</p>
 <h3>Die Einstellungsdatei</h3>
 <p>Die Datei <i>Tarnvik.ini</i> neben dem Programm speichert Zeile für Zeile die Farbe der dunklen Felder, die Farbe der hellen Felder, die Sprache, den Schalter für den Computerzug, eine reservierte Zahl und die Farbe der Auswahlmarkierung. Das Programm schreibt sie beim Beenden neu. Soll in Partien zweier Spieler die Schaltfläche <span class="ui">Computerzug</span> angeboten werden, schreiben Sie bei geschlossenem Programm eine <b>1</b> in die vierte Zeile.</p>
 </main>

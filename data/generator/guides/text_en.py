@@ -81,15 +81,15 @@ BODY = r'''
 <p>Kings are never captured and never dropped.</p>
 
 <h2 id="end">Check and the end of the game</h2>
-<p>A king that is attacked is <b>in check</b>. No move may leave your own king attacked; the program simply does not accept such a move. While the side to move is in check, the board is framed.</p>
+<p>A king that is attacked is <b>in check</b>. No move may leave your own king attacked; the program refuses such a move and says why in the side panel. While the side to move is in check, the board is framed in red and the line at the top of the side panel says so.</p>
 <table>
 <tr><th>The game ends by</th><th>Result</th></tr>
 <tr><td><b>Checkmate</b>: the side to move is in check and has no legal move or drop.</td><td>The other side wins.</td></tr>
 <tr><td><b>Stalemate</b>: the side to move is not in check but has no legal move or drop.</td><td>Draw.</td></tr>
 <tr><td><b>Repetition</b>: the same position — the same pieces on the same squares with the same side to move — stands on the board for the <b>fourth</b> time since the last pawn capture. Pieces in hand are not compared.</td><td>Draw.</td></tr>
 <tr><td><b>100 plies without a pawn capture</b>: 100 half-moves (50 by each side) have been played since a pawn last captured. Only a capture made by an unpromoted pawn resets the count; drops and captures by other pieces do not.</td><td>Draw.</td></tr>
-<tr><td><b>Agreed draw</b>: the <span class="ui">Draw</span> button ends the game drawn at once, so agree on it with your opponent first.</td><td>Draw.</td></tr>
-<tr><td><b>Resignation</b>: the <span class="ui">Resign</span> button resigns for the side to move.</td><td>The other side wins.</td></tr>
+<tr><td><b>Agreed draw</b>: in a game of two players the <span class="ui">Draw</span> button ends the game drawn at once, so agree on it with your opponent first. Against the computer it offers a draw: the computer accepts unless its last search saw it more than half a pawn ahead, and otherwise declines and the game goes on.</td><td>Draw.</td></tr>
+<tr><td><b>Resignation</b>: the <span class="ui">Resign</span> button resigns for the side to move. Against the computer, <span class="ui">Resign</span> and <span class="ui">Draw</span> act only in your own turn.</td><td>The other side wins.</td></tr>
 </table>
 
 <h2 id="program">Using the program</h2>
@@ -97,8 +97,8 @@ BODY = r'''
 <ul>
 <li><b>Language</b> — the list in the top left corner switches every text of the program at once. The choice is kept for the next start.</li>
 <li><b>Square colours</b> — click the two large swatches to choose the colour of the dark squares (upper left) and of the light squares (lower right), and the round swatch for the colour of the selection marks. New square colours are used from the next game on; the mark colour at once. The colours are kept for the next start.</li>
-<li><b>Animate</b> — when ticked, every move slides across the board for a second.</li>
-<li><span class="ui">Play the computer</span> — set the <i>search depth</i> (in half-moves, 1 to 32) and the <i>seconds per move</i> the computer may think, then click the white or the black king to choose your side. If you take Black, the computer opens at once. While the computer thinks, the window does not respond; it answers within the time you set.</li>
+<li><span class="ui">Animate</span> — when ticked, every move slides across the board for a second.</li>
+<li><span class="ui">Play the computer</span> — set the <i>search depth</i> (in half-moves, 1 to 32) and the <i>seconds per move</i> the computer may think, then click the white or the black king to choose your side. If you take Black, the computer opens at once and the board is turned so that Black is at the bottom. While the computer thinks, the side panel shows for how long and to which depth it has searched; <span class="ui">Move now</span> makes it play at once the best move of its last finished search depth. Presses on the board wait for nobody: they are refused until the computer has moved.</li>
 <li><span class="ui">Two players</span> — two people play at one computer, taking turns with the mouse.</li>
 <li><span class="ui">Replay a game</span> — shows the list of saved games (see below).</li>
 <li><span class="ui">Rules and guide</span> — opens this page.</li>
@@ -107,16 +107,16 @@ BODY = r'''
 <h3>Playing</h3>
 <ul>
 <li><b>Moving:</b> click one of your pieces, then the square it should go to. Clicking another of your own pieces selects that one instead. Promotion happens by itself.</li>
-<li><b>Dropping:</b> click a piece in the reserve panel on the right (White's column on the left, Black's on the right; the numbers show how many you hold), then click an empty square. The piece always comes from the reserve of the side to move. If the drop is not allowed there, click another empty square.</li>
-<li>The last move, or the selected piece, is marked with a frame of nested squares. The square under the mouse pointer is named in the side panel, and the line at the top shows the move number and whose turn it is.</li>
+<li><b>Dropping:</b> click a piece in the reserve panel on the right (White's column on the left, Black's on the right; the numbers show how many you hold), then click an empty square. The piece always comes from the reserve of the side to move. The picked piece is highlighted until it is dropped or a move is made. If the drop is not allowed there, the side panel says why; click another empty square.</li>
+<li>The origin and the target of the last move are tinted, and the selected piece, or else the target of the last move, is marked with a frame of nested squares. The squares the selected piece, or the picked reserve piece, may go to are dotted; a piece it may take is ringed. A press that is refused is explained in the side panel until the next press. The square under the mouse pointer is named in the side panel, and the line at the top shows the move number and whose turn it is.</li>
 <li>The orientation choice turns the board: White at the bottom, Black at the bottom, or always the side to move at the bottom.</li>
-<li><span class="ui">Vrátit tah</span> (“take back”) takes back the last move of each side (two half-moves). With fewer moves played, it starts the game again.</li>
+<li><span class="ui">Take back</span> takes back the last move of each side (two half-moves). With fewer moves played, it starts the game again.</li>
 <li><span class="ui">Resign</span> and <span class="ui">Draw</span> end the game as described above. <span class="ui">Back to the menu</span> abandons the game without saving it.</li>
 <li><span class="ui">Computer's move</span> appears in games of two players only when it is switched on in the settings file (see below); it lets the computer play one move for the side to move.</li>
 </ul>
 <h3>Saving and replaying games</h3>
-<p>When a game ends, the program shows the result and asks for a name for the game record. Leave the suggested text <i>(do not save)</i> unchanged, or press Cancel, to skip saving; any other name saves the game as <i>name</i>.gam in the <i>Replays</i> folder beside the program (an older record with the same name is replaced).</p>
-<p>To watch a saved game, choose <span class="ui">Replay a game</span> and click a name in the list. Each click on <span class="ui">Next move</span> plays the next move; <span class="ui">Vrátit tah</span> steps two half-moves back. At the end the result is shown, and the next click starts the game from the beginning. <span class="ui">Back to the menu</span> ends the replay at any time.</p>
+<p>When a game ends, the program shows the result and why the game ended, and asks for a name for the game record. Leave the suggested text <i>(do not save)</i> unchanged, or press Cancel, to skip saving; any other name saves the game as <i>name</i>.gam in the <i>Replays</i> folder beside the program (an older record with the same name is replaced).</p>
+<p>To watch a saved game, choose <span class="ui">Replay a game</span> and click a name in the list. Each click on <span class="ui">Next move</span> plays the next move; <span class="ui">Take back</span> steps two half-moves back. At the end the result is shown, and the next click starts the game from the beginning. <span class="ui">Back to the menu</span> ends the replay at any time.</p>
 <h3>The settings file</h3>
 <p>The file <i>Tarnvik.ini</i> beside the program keeps the dark-square colour, the light-square colour, the language, the computer-move switch, one reserved number and the selection colour, one per line. The program rewrites it when it closes. To offer the <span class="ui">Computer's move</span> button in games of two players, write <b>1</b> on the fourth line while the program is closed.</p>
 </main>

@@ -1,0 +1,16 @@
+# Run by cpack after it has installed the game into its staging folder: moves
+# the executable from usr/bin to usr/games, where Debian keeps games.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+set(root ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+file(GLOB programs LIST_DIRECTORIES false ${root}/bin/*)
+if(NOT programs)
+  message(FATAL_ERROR "No program in ${root}/bin")
+endif()
+file(MAKE_DIRECTORY ${root}/games)
+foreach(program IN LISTS programs)
+  get_filename_component(name ${program} NAME)
+  file(RENAME ${program} ${root}/games/${name})
+endforeach()
+file(REMOVE_RECURSE ${root}/bin)

@@ -1,0 +1,60 @@
+// Pieces of the UCI protocol shared by tarnvik-engine and tarnvik-match: the
+// position command, the limits of a go command and the time rule, and scores.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Tchs.h"
+
+namespace tarnvik {
+
+// Whitespace-separated words of a line.
+std::vector<std::string_view> SplitWords(std::string_view line);
+
+// Sets the board to what follows "position": "startpos [moves m1 m2 ...]" or
+// "fen <FEN> [moves m1 m2 ...]" (the FEN form of Notation.h, moves as
+// MoveFromString reads them). The moves are made as the game makes them, one
+// after another with the ply-0 list regenerated after each. False, with the
+// reason, for anything else; the board then holds some position on the way,
+// so callers that must keep their position check the text on a scratch board.
+bool SetUciPosition(TCBoard& board, std::string_view text, std::string* error = nullptr);
+
+// Makes a legal move of the ply-0 list and regenerates the list, as the game
+// does after every move.
+void PlayListedMove(TCBoard& board, const TMove& move);
+
+// The limits of one "go" command; -1 (or 0 for Depth and Nodes) where not given.
+struct TGoLimits {
+    int Depth = 0;
+    std::int64_t Nodes = 0;
+    std::int64_t MoveTimeMs = -1;
+    std::int64_t TimeMs[2] = {-1, -1};  // White's and Black's clock
+    std::int64_t IncrementMs[2] = {0, 0};
+    int MovesToGo = 0;
+    bool Infinite = false;
+};
+
+// Reads the words after "go". Unknown or malformed parts are skipped and
+// described in *problems, one line each; the rest still counts.
+TGoLimits ParseGoLimits(std::string_view args, std::vector<std::string>* problems);
+
+// Milliseconds of thinking time for `side` under these limits, or -1 for no
+// time limit:
+// - movetime t: t - 10 (at least 0), leaving 10 ms for the answer to arrive;
+// - a clock t with increment i and m moves to go (30 when not given):
+//   t / m + i, but never more than t - t / 10 - 10 (at least 0);
+// - otherwise (depth, nodes, infinite or nothing): no limit.
+std::int64_t TimeBudgetFor(const TGoLimits& limits, TPieceColour side);
+
+// Moves assumed left in the game when a clock comes without "movestogo".
+constexpr int DefaultMovesToGo = 30;
+
+// A search score as UCI writes it: "cp 24" in hundredths of a pawn (the
+// engine counts a pawn as 50, so twice its score), or "mate 3" / "mate -2"
+// (full moves) for scores beyond the mate threshold.
+std::string UciScore(int score);
+
+}  // namespace tarnvik

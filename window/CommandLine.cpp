@@ -1,0 +1,49 @@
+#include "CommandLine.h"
+
+#include <ostream>
+#include <string_view>
+
+#ifndef TARNVIK_VERSION
+#define TARNVIK_VERSION "unknown"
+#endif
+
+namespace tarnvik {
+
+namespace {
+
+constexpr std::string_view HelpText =
+    "Usage: tarnvik [OPTION]\n"
+    "Tarnvik, a chess variant in which captured pieces change sides and can be\n"
+    "dropped back onto the board. Without options the game window opens.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Settings are kept in $XDG_CONFIG_HOME/tarnvik/Tarnvik.ini\n"
+    "(~/.config/tarnvik/Tarnvik.ini) and saved games in\n"
+    "$XDG_DATA_HOME/tarnvik/Replays/ (~/.local/share/tarnvik/Replays/). A game\n"
+    "whose folder holds a Tarnvik.ini and is writable keeps both beside its\n"
+    "executable instead (portable mode).\n";
+
+}  // namespace
+
+int HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    if (argc <= 1) return -1;
+    const std::string_view first = argv[1];
+    if (first == "-h" || first == "--help") {
+        out << HelpText;
+        return 0;
+    }
+    if (first == "--version") {
+        out << "tarnvik " << TARNVIK_VERSION << '\n';
+        return 0;
+    }
+    if (first.size() > 1 && first[0] == '-')
+        err << "tarnvik: unrecognised option '" << first << "'\n";
+    else
+        err << "tarnvik: unexpected argument '" << first << "'\n";
+    err << "Try 'tarnvik --help' for more information.\n";
+    return UsageErrorStatus;
+}
+
+}  // namespace tarnvik

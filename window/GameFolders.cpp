@@ -1,0 +1,135 @@
+#include "GameFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "System.h"
+#include "TkError.h"
+
+#ifndef TARNVIK_DATA_FROM_EXE
+#define TARNVIK_DATA_FROM_EXE "../share/tarnvik"
+#endif
+
+namespace tarnvik {
+
+namespace {
+
+const QString SettingsFileName = QStringLiteral("Tarnvik.ini");
+const QString AppFolderName = QStringLiteral("tarnvik");
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The home folder: $HOME when it is an absolute path, else the account's.
+QString HomeFolder(const QProcessEnvironment& environment) {
+    const QString home = environment.value(QStringLiteral("HOME"));
+    if (QDir::isAbsolutePath(home)) return QDir::cleanPath(home);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        QDir::isAbsolutePath(QString::fromLocal8Bit(found->pw_dir)))
+        return QDir::cleanPath(QString::fromLocal8Bit(found->pw_dir));
+    return QDir::homePath();
+}
+
+// An XDG base folder: the variable when it holds an absolute path; empty and
+// relative values are ignored, as the base-directory rules say.
+QString XdgFolder(const QProcessEnvironment& environment, const char* variable,
+                  const QString& underHome) {
+    const QString value = environment.value(QString::fromLatin1(variable));
+    if (QDir::isAbsolutePath(value)) return QDir::cleanPath(value);
+    return QDir(HomeFolder(environment)).filePath(underHome);
+}
+
+// Creates folder and any missing parents, readable by their owner only (the
+// mode the base-directory rules ask for folders they create).
+bool MakePrivateFolder(const QString& folder) {
+    QStringList missing;
+    for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    for (const QString& path : missing) {
+        if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+}  // namespace
+
+const QString TGameFolders::DataFromExe = QStringLiteral(TARNVIK_DATA_FROM_EXE);
+
+TGameFolders TGameFolders::Portable(const QString& folder) {
+    TGameFolders folders;
+    folders.layout_ = TLayout::Portable;
+    folders.dataFolder_ = folder;
+    folders.settingsFile_ = QDir(folder).filePath(SettingsFileName);
+    folders.replaysFolder_ = QDir(folder).filePath(QStringLiteral("Replays"));
+    return folders;
+}
+
+TGameFolders TGameFolders::Decide(const QString& exeFolder, const QProcessEnvironment& environment) {
+    const QDir exe(exeFolder);
+    // The data beside the executable, else under the prefix. When neither has
+    // it, a start-up error names the file where it is looked for: under the
+    // prefix when that folder exists, beside the executable otherwise.
+    const QString installed = QDir::cleanPath(exe.filePath(DataFromExe));
+    const bool dataBeside = QFileInfo::exists(exe.filePath(QStringLiteral("Docs/index.dat")));
+    const QString data = dataBeside || !QFileInfo(installed).isDir() ? exeFolder : installed;
+
+    TGameFolders folders = Portable(exeFolder);
+    folders.dataFolder_ = data;
+    // A Tarnvik.ini beside the executable in a writable folder: the portable layout.
+    if (QFileInfo(exe.filePath(SettingsFileName)).isFile() && QFileInfo(exeFolder).isWritable()) return folders;
+
+    folders.layout_ = TLayout::Installed;
+    const QString config = XdgFolder(environment, "XDG_CONFIG_HOME", QStringLiteral(".config"));
+    const QString share = XdgFolder(environment, "XDG_DATA_HOME", QStringLiteral(".local/share"));
+    folders.settingsFile_ = QDir(config).filePath(AppFolderName + QLatin1Char('/') + SettingsFileName);
+    folders.replaysFolder_ = QDir(share).filePath(AppFolderName + QStringLiteral("/Replays"));
+    return folders;
+}
+
+TGameFolders TGameFolders::ForThisProgram() {
+    return Decide(ExeFolder(), QProcessEnvironment::systemEnvironment());
+}
+
+QString TGameFolders::DataPath(const QString& relative) const { return QDir(dataFolder_).filePath(relative); }
+
+QString TGameFolders::DefaultSettingsFile() const { return DataPath(SettingsFileName); }
+
+void TGameFolders::PrepareSettings() {
+    if (layout_ == TLayout::Portable || QFileInfo::exists(settingsFile_)) return;
+    const QString defaults = DefaultSettingsFile();
+    if (!QFileInfo(defaults).isFile())
+        throw TkError::FileAccess(defaults, QStringLiteral("The game's default settings are missing."));
+
+    const QString folder = QFileInfo(settingsFile_).absolutePath();
+    QString problem;
+    if (!MakePrivateFolder(folder)) {
+        problem = QStringLiteral("The folder %1 for your settings cannot be created.").arg(Native(folder));
+    } else {
+        QFile copy(defaults);
+        if (!copy.copy(settingsFile_))
+            problem = QStringLiteral("The settings file %1 cannot be created: %2")
+                          .arg(Native(settingsFile_), copy.errorString());
+        else
+            QFile::setPermissions(settingsFile_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::ReadOther);
+    }
+    if (!problem.isEmpty()) {
+        settingsProblem_ = problem;
+        settingsFile_ = defaults;
+    }
+}
+
+}  // namespace tarnvik
