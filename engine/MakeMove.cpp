@@ -1,12 +1,40 @@
 // Making, taking back and entering moves.
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstring>
+
+#include "EvalTerms.h"
 #include "Tchs.h"
 
 namespace tarnvik {
 
 namespace {
 
+using eval::ThePieceTerms;
+
 // The value a board move adds to the moving kind: Piece when it is 1..9.
 inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ? m.Piece : 0; }
+
+// Fills an undo record with two stores: Move, Captured and QuietPlies (and
+// three zero bytes) as one word, then Hash. Written field by field, the
+// compiler assembles the bytes through memory, which stalls the processor.
+static_assert(offsetof(TUndoRecord, Captured) == 3 && offsetof(TUndoRecord, QuietPlies) == 4 &&
+              offsetof(TUndoRecord, Hash) == 8);
+inline void WriteRecord(TUndoRecord& r, TMove m, TPieceKind captured, std::uint8_t quietPlies, std::uint32_t hash) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t head = static_cast<std::uint64_t>(m.From) | static_cast<std::uint64_t>(m.To) << 8 |
+                                   static_cast<std::uint64_t>(m.Piece) << 16 |
+                                   static_cast<std::uint64_t>(captured) << 24 |
+                                   static_cast<std::uint64_t>(quietPlies) << 32;
+        std::memcpy(&r, &head, sizeof head);
+    } else {
+        r.Move = m;
+        r.Captured = captured;
+        r.QuietPlies = quietPlies;
+    }
+    r.Hash = hash;
+}
 
 }  // namespace
 
@@ -15,7 +43,9 @@ inline int PromotionOf(const TMove& m) { return (m.Piece >= 1 && m.Piece <= 9) ?
 // when the move does not fit the board at all (a square outside 0..63, a drop
 // of a kind not in hand or onto a piece, a board move of no piece of Side).
 // The hash is updated with the keys of the changed squares, which gives the
-// same value as ComputeHash over the new board.
+// same value as ComputeHash over the new board; the piece sets likewise, and
+// the new position's PositionState gets its evaluation sums from those of
+// this one when they are known.
 bool TCBoard::DoMove(TMove m) {
     if (UndoCount < 0 || UndoCount >= MaxUndo) return false;
     const int f = m.From;
@@ -31,55 +61,102 @@ bool TCBoard::DoMove(TMove m) {
         if (Colour[f] != s || Colour[t] == s || Kind[f] + promotion > PromotedRook) return false;
     }
 
-    // Step 1: the record of what the move destroys.
-    TUndoRecord& r = UndoStack[UndoCount];
-    r.Move = m;
-    r.Captured = drop ? Empty : Kind[t];
-    r.QuietPlies = QuietPlies;
-    r.Hash = Hash;
+    // Whether the mover stands in check before the move decides how much of
+    // the attack test the move needs afterwards.
+    TPositionState& before = PositionState[UndoCount];
+    if (before.Check < 0) before.Check = KingAttacked(s) ? 1 : 0;
+    const bool wasInCheck = before.Check != 0;
 
+    // The record of what the move destroys.
+    const TPieceKind taken = drop ? Empty : Kind[t];
+    WriteRecord(UndoStack[UndoCount], m, taken, QuietPlies, Hash);
+
+    const TPieceColour x = s ^ 1;
+
+    const std::uint64_t toBit = std::uint64_t{1} << t;
     std::uint32_t hash = Hash ^ ZobristSide;
     if (drop) {
-        // Steps 3-5 for a drop.
+        // The piece leaves the hand for the empty square.
+        const TPieceKind kind = m.Piece;
         ++Ply;
         ++UndoCount;
         ++QuietPlies;
-        Kind[t] = m.Piece;
+        Kind[t] = kind;
         Colour[t] = s;
-        Pieces[s] |= std::uint64_t{1} << t;
-        --Reserve[s][m.Piece];
-        hash ^= ZobristPiece[s][m.Piece][t];
+        Pieces[s] |= toBit;
+        KindSquares[s][kind] |= toBit;
+        --Reserve[s][kind];
+        hash ^= ZobristPiece[s][kind][t];
     } else {
-        // Step 2: a capture goes into the reserve by its unpromoted kind.
+        // A capture goes into the captor's hand by its unpromoted kind.
         const TPieceKind captured = Kind[t];
         const TPieceKind mover = Kind[f];
         if (captured != Empty) {
-            Pieces[s ^ 1] &= ~(std::uint64_t{1} << t);
+            Pieces[x] &= ~toBit;
             ++Reserve[s][UnpromotedKind(captured)];
-            if (captured <= PromotedRook) hash ^= ZobristPiece[s ^ 1][captured][t];
+            if (captured <= PromotedRook) {
+                hash ^= ZobristPiece[x][captured][t];
+                KindSquares[x][captured] &= ~toBit;
+            }
         }
-        // Steps 3-5 for a board move.
+        // The piece moves, promoted when the move says so.
         ++Ply;
         ++UndoCount;
         QuietPlies = (mover == Pawn && captured != Empty) ? 0 : QuietPlies + 1;
         const TPieceKind arriving = static_cast<TPieceKind>(mover + promotion);
+        const std::uint64_t fromBit = std::uint64_t{1} << f;
         Colour[t] = s;
         Kind[t] = arriving;
         Colour[f] = Empty;
         Kind[f] = Empty;
-        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << f)) | (std::uint64_t{1} << t);
+        Pieces[s] = (Pieces[s] & ~fromBit) | toBit;
+        // One update of the kind's set when it stays the same kind: two
+        // updates of one word in a row stall the processor.
+        if (promotion == 0) {
+            KindSquares[s][mover] ^= fromBit | toBit;
+        } else {
+            KindSquares[s][mover] &= ~fromBit;
+            KindSquares[s][arriving] |= toBit;
+        }
         hash ^= ZobristPiece[s][mover][f] ^ ZobristPiece[s][arriving][t];
         if (arriving == King) KingSquare[s] = static_cast<TSquare>(t);
     }
-    // Step 6.
     Side = XSide;
     XSide = s;
-    // Steps 7-8.
-    if (IsInCheck(s)) {
+    // The evaluation sums of the new position from those of this one, when
+    // they are known: the mover's and the other side's (indexed by Side, so
+    // that each is read and written as the one word it is).
+    TPositionState& after = PositionState[UndoCount];
+    after.EvalSumsKnown = before.EvalSumsKnown;
+    after.Check = -1;
+    if (before.EvalSumsKnown) {
+        const TPieceKind placed = Kind[t];
+        std::uint64_t mine = before.EvalSums[s] + ThePieceTerms.OnBoard[s][placed][t];
+        std::uint64_t theirs = before.EvalSums[x];
+        if (drop) {
+            mine -= ThePieceTerms.InHand[placed];
+        } else {
+            mine -= ThePieceTerms.OnBoard[s][placed - promotion][f];
+            if (taken <= PromotedRook) {
+                theirs -= ThePieceTerms.OnBoard[x][taken][t];
+                mine += ThePieceTerms.InHand[taken];
+            }
+        }
+        after.EvalSums[s] = mine;
+        after.EvalSums[x] = theirs;
+    }
+    // Refused when it leaves the mover's king attacked. Out of check, a move
+    // of another piece can only uncover an attack along a line through its
+    // origin, and a drop none at all.
+    const bool attacked = wasInCheck || (!drop && Kind[t] == King) ? KingAttacked(s)
+                          : drop                                  ? false
+                                                                  : AttackedThrough(s, f);
+    if (attacked) {
         UndoMove();
         return false;
     }
     Hash = hash;
+    assert(CachesAreOk());
     return true;
 }
 
@@ -87,41 +164,56 @@ bool TCBoard::DoMove(TMove m) {
 // nothing when there is no record.
 void TCBoard::UndoMove() {
     if (UndoCount <= 0) return;
-    // Step 1.
     Side = XSide;
     XSide = Side ^ 1;
     const TPieceColour s = Side;
-    // Step 2.
     --Ply;
     --UndoCount;
     const TUndoRecord& r = UndoStack[UndoCount];
     const int f = r.Move.From;
     const int t = r.Move.To;
-    // Step 3.
     QuietPlies = r.QuietPlies;
     Hash = r.Hash;
-    // Step 4.
+
+    const std::uint64_t toBit = std::uint64_t{1} << t;
     if (f == t) {
-        ++Reserve[s][Kind[t]];
+        // The dropped piece goes back into the hand.
+        const TPieceKind kind = Kind[t];
+        ++Reserve[s][kind];
         Colour[t] = Empty;
         Kind[t] = Empty;
-        Pieces[s] &= ~(std::uint64_t{1} << t);
+        Pieces[s] &= ~toBit;
+        KindSquares[s][kind] &= ~toBit;
     } else {
-        const TPieceKind mover = static_cast<TPieceKind>(Kind[t] - PromotionOf(r.Move));
+        // The piece moves back unpromoted, and a captured piece leaves the hand
+        // for the board as it was.
+        const TPieceKind arriving = Kind[t];
+        const TPieceKind mover = static_cast<TPieceKind>(arriving - PromotionOf(r.Move));
+        const std::uint64_t fromBit = std::uint64_t{1} << f;
         Colour[f] = s;
         Kind[f] = mover;
-        Pieces[s] = (Pieces[s] & ~(std::uint64_t{1} << t)) | (std::uint64_t{1} << f);
+        Pieces[s] = (Pieces[s] & ~toBit) | fromBit;
+        if (arriving == mover) {
+            KindSquares[s][mover] ^= fromBit | toBit;
+        } else {
+            KindSquares[s][arriving] &= ~toBit;
+            KindSquares[s][mover] |= fromBit;
+        }
         if (mover == King) KingSquare[s] = static_cast<TSquare>(f);
-        if (r.Captured == Empty) {
+        const TPieceKind captured = r.Captured;
+        if (captured == Empty) {
             Colour[t] = Empty;
             Kind[t] = Empty;
         } else {
-            Colour[t] = XSide;
-            Pieces[XSide] |= std::uint64_t{1} << t;
-            Kind[t] = r.Captured;
-            --Reserve[s][UnpromotedKind(r.Captured)];
+            const TPieceColour x = XSide;
+            Colour[t] = x;
+            Pieces[x] |= toBit;
+            Kind[t] = captured;
+            --Reserve[s][UnpromotedKind(captured)];
+            if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
         }
     }
+    assert(CachesAreOk());
 }
 
 // Enters the first listed move of ply 0 that matches and is legal, then

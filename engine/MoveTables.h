@@ -83,10 +83,19 @@ struct Tables {
     // kind k reaches a square by a step, and the same for any kind.
     std::uint64_t StepAttackers[2][10][64];
     std::uint64_t AnyStepAttacker[2][64];
-    // 1 for the squares of each colour's promotion zone.
+    // The step targets of a piece as a set.
+    std::uint64_t StepMask[2][10][64];
+    // 1 for the squares of each colour's promotion zone, and the zone as a set.
     std::uint8_t InZone[2][64];
-    // The squares of each ray as a set (bit per square).
+    std::uint64_t ZoneMask[2];
+    // The squares of each ray as a set (bit per square), and the four
+    // diagonal and the four orthogonal rays of a square together.
     std::uint64_t RayMask[64][8];
+    std::uint64_t DiagonalMask[64];
+    std::uint64_t OrthogonalMask[64];
+    // The rays a piece of each kind slides along, as a set (none for the
+    // kinds that only step).
+    std::uint64_t SlideMask[10][64];
 };
 
 constexpr Tables MakeTables() {
@@ -100,6 +109,7 @@ constexpr Tables MakeTables() {
                 for (int i = 0; i < rule.Count; ++i) {
                     const int rr = r + rule.Rows[i], cc = c + rule.Columns[i];
                     if (rr < 0 || rr > 7 || cc < 0 || cc > 7) continue;
+                    t.StepMask[colour][kind][sq] |= std::uint64_t{1} << (rr * 8 + cc);
                     t.Steps[colour][kind][sq][n++] = static_cast<std::uint8_t>(rr * 8 + cc);
                 }
                 t.StepCount[colour][kind][sq] = static_cast<std::uint8_t>(n);
@@ -114,10 +124,18 @@ constexpr Tables MakeTables() {
             }
             t.RayLength[sq][d] = static_cast<std::uint8_t>(n);
         }
-        for (int d = 0; d < 8; ++d)
+        for (int d = 0; d < 8; ++d) {
             for (int i = 0; i < t.RayLength[sq][d]; ++i) t.RayMask[sq][d] |= std::uint64_t{1} << t.Ray[sq][d][i];
+            (IsDiagonalDirection(d) ? t.DiagonalMask[sq] : t.OrthogonalMask[sq]) |= t.RayMask[sq][d];
+        }
+        for (int kind = 0; kind < 10; ++kind)
+            t.SlideMask[kind][sq] = SlidesDiagonally(static_cast<TPieceKind>(kind))     ? t.DiagonalMask[sq]
+                                    : SlidesOrthogonally(static_cast<TPieceKind>(kind)) ? t.OrthogonalMask[sq]
+                                                                                        : 0;
         t.InZone[White][sq] = sq < 24 ? 1 : 0;
         t.InZone[Black][sq] = sq >= 40 ? 1 : 0;
+        if (t.InZone[White][sq]) t.ZoneMask[White] |= std::uint64_t{1} << sq;
+        if (t.InZone[Black][sq]) t.ZoneMask[Black] |= std::uint64_t{1} << sq;
     }
     for (int colour = 0; colour < 2; ++colour)
         for (int kind = 0; kind < 10; ++kind)

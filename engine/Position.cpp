@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "EvalTerms.h"
 #include "Tchs.h"
 
 namespace tarnvik {
@@ -32,6 +33,14 @@ constexpr TPieceKind StartKinds[64] = {
     E, 2, E, E, E, E, 3, E,
     E, 1, 4, 5, 4, 2, 1, E,
 };
+
+// The piece sets of a board by colour and kind.
+void ComputeKindSquares(const TCBoard& b, std::uint64_t (&kindSquares)[2][10]) {
+    std::memset(kindSquares, 0, sizeof kindSquares);
+    for (int square = 0; square < 64; ++square)
+        if (b.Colour[square] <= Black && b.Kind[square] <= PromotedRook)
+            kindSquares[b.Colour[square]][b.Kind[square]] |= std::uint64_t{1} << square;
+}
 
 }  // namespace
 
@@ -71,6 +80,8 @@ void TCBoard::NewGame() {
 }
 
 // Hash of the board and the side to move; the reserves are not part of it.
+// The evaluation's running terms are rebuilt with it: both are called for
+// together once a position has been set up.
 void TCBoard::ComputeHash() {
     std::uint32_t hash = 0;
     for (int square = 0; square < 64; ++square) {
@@ -80,6 +91,11 @@ void TCBoard::ComputeHash() {
     }
     if (Side == Black) hash ^= ZobristSide;
     Hash = hash;
+    ComputeKindSquares(*this, KindSquares);
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) {
+        PositionState[UndoCount].EvalSumsKnown = 0;
+        PositionState[UndoCount].Check = -1;
+    }
 }
 
 // 32 draws, each shifted one bit further left; bits past bit 31 are lost.
@@ -100,6 +116,10 @@ std::uint32_t TCBoard::NextRandom() {
 }
 
 void TCBoard::RefreshCaches() {
+    if (UndoCount >= 0 && UndoCount <= MaxUndo) {
+        PositionState[UndoCount].EvalSumsKnown = 0;
+        PositionState[UndoCount].Check = -1;
+    }
     Pieces[White] = Pieces[Black] = 0;
     for (int square = 0; square < 64; ++square)
         if (Colour[square] <= Black) Pieces[Colour[square]] |= std::uint64_t{1} << square;
@@ -121,14 +141,9 @@ bool TCBoard::BoardIsOk() const {
         const TPieceColour colour = Colour[square];
         const TPieceKind kind = Kind[square];
         if ((colour == Empty) != (kind == Empty)) return false;
-        if (((Pieces[White] >> square) & 1u) != (colour == White ? 1u : 0u)) return false;
-        if (((Pieces[Black] >> square) & 1u) != (colour == Black ? 1u : 0u)) return false;
         if (colour == Empty) continue;
         if (colour > Black || kind > PromotedRook) return false;
-        if (kind == King) {
-            ++kings[colour];
-            if (KingSquare[colour] != square) return false;
-        }
+        if (kind == King) ++kings[colour];
     }
     if (kings[White] != 1 || kings[Black] != 1) return false;
     if (Reserve[White][King] != 0 || Reserve[Black][King] != 0) return false;
@@ -138,7 +153,35 @@ bool TCBoard::BoardIsOk() const {
     for (int square = 0; square < 64; ++square)
         if (Colour[square] != Empty) hash ^= ZobristPiece[Colour[square]][Kind[square]][square];
     if (Side == Black) hash ^= ZobristSide;
-    return hash == Hash;
+    if (hash != Hash) return false;
+    return CachesAreOk();
+}
+
+bool TCBoard::CachesAreOk() const {
+    for (int colour = White; colour <= Black; ++colour) {
+        std::uint64_t pieces = 0;
+        for (int square = 0; square < 64; ++square)
+            if (Colour[square] == colour) pieces |= std::uint64_t{1} << square;
+        if (pieces != Pieces[colour]) return false;
+        // The king square is checked before use; where the colour has a king,
+        // it names the first one.
+        for (int square = 0; square < 64; ++square) {
+            if (Kind[square] == King && Colour[square] == colour) {
+                if (KingSquare[colour] != square) return false;
+                break;
+            }
+        }
+    }
+    std::uint64_t kindSquares[2][10];
+    ComputeKindSquares(*this, kindSquares);
+    if (std::memcmp(kindSquares, KindSquares, sizeof kindSquares) != 0) return false;
+    if (UndoCount < 0 || UndoCount > MaxUndo || Side > Black) return true;
+    const TPositionState& state = PositionState[UndoCount];
+    std::uint64_t sums[2];
+    eval::BoardSums(Colour, Kind, Reserve, sums);
+    if (state.EvalSumsKnown && (sums[White] != state.EvalSums[White] || sums[Black] != state.EvalSums[Black]))
+        return false;
+    return state.Check < 0 || state.Check == (IsInCheck(Side) ? 1 : 0);
 }
 
 }  // namespace tarnvik

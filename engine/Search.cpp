@@ -2,6 +2,7 @@
 // timed iterative-deepening alpha-beta search with a merged capture search.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "Tchs.h"
@@ -27,13 +28,65 @@ constexpr std::int32_t HistoryCap = 1 << 30;
 // The clock is read when the node count reaches a multiple of this.
 constexpr std::uint32_t ClockInterval = 1024;
 
+// Move selection. A node scans its list for each of its first picks. A node
+// that goes on past them mostly searches all its moves; when the rest of its
+// list is long (drops onto an open board) the picks are worked out from the
+// rest sorted by score instead, in the same order the scans would give:
+// the entries of one score are picked one after the other, by the places
+// they stand at when the first of them is picked, and while they are picked
+// none of them moves (the entry at the front is of a lower score, or is the
+// one picked). Only that front entry moves, to the place of the picked one.
+constexpr int LinearPicks = 8;
+constexpr int OrderMinimum = 32;
+
+using TSelectionOrder = TCBoard::TSelectionOrder;
+
+// Sorts the n entries from `list` on (entry e stands at place e) by score,
+// highest first.
+void StartSelectionOrder(TSelectionOrder& o, const TMoveEntry* list, int n) {
+    for (int e = 0; e < n; ++e) {
+        const std::int64_t rank = std::int64_t{INT32_MAX} - list[e].Score;  // 0 .. 2^32 - 1
+        o.Order[e] = static_cast<std::uint64_t>(rank) << 32 | static_cast<std::uint64_t>(e);
+        o.PositionOf[e] = static_cast<std::uint16_t>(e);
+        o.EntryAt[e] = static_cast<std::uint16_t>(e);
+    }
+    std::sort(o.Order, o.Order + n);
+}
+
+// Where the next pick stands, for the front place `front`; `next` and
+// `groupEnd` run over Order. Starts each score's group by sorting it by the
+// places its entries stand at now, and moves the front entry to the place of
+// the picked one.
+int NextInSelectionOrder(TSelectionOrder& o, int n, int front, int& next, int& groupEnd) {
+    if (next == groupEnd) {
+        const std::uint64_t rank = o.Order[next] >> 32;
+        groupEnd = next + 1;
+        while (groupEnd < n && (o.Order[groupEnd] >> 32) == rank) ++groupEnd;
+        if (groupEnd - next > 1) {
+            for (int k = next; k < groupEnd; ++k) {
+                const std::uint64_t e = o.Order[k] & 0xffff;
+                o.Order[k] = rank << 32 | static_cast<std::uint64_t>(o.PositionOf[e]) << 16 | e;
+            }
+            std::sort(o.Order + next, o.Order + groupEnd);
+        }
+    }
+    const int picked = static_cast<int>(o.Order[next++] & 0xffff);
+    const int place = o.PositionOf[picked];
+    if (place != front) {
+        const int moved = o.EntryAt[front];
+        o.PositionOf[moved] = static_cast<std::uint16_t>(place);
+        o.EntryAt[place] = static_cast<std::uint16_t>(moved);
+    }
+    return place;
+}
+
 }  // namespace
 
 // Leaves the computer's move in PrincipalVariation[0][0]: From 255 when Side has
 // no generated move at all. Assumes Ply = 0 and a complete ply-0 slice for Side;
 // returns with the position, Ply and UndoCount as they were.
 void TCBoard::FindBestMove() {
-    // Step 1.
+    // No move, no figures until the search has some.
     PrincipalVariation[0][0].From = NoSquare;
     LastScore = 0;
     LastDepth = 0;
@@ -42,34 +95,37 @@ void TCBoard::FindBestMove() {
     const int rootCount = static_cast<int>(std::min<std::uint32_t>(FirstMove[1], MaxMoveListEntries));
     if (rootCount == 0) return;  // nothing to choose from: the caller resigns
 
-    // Step 2. Black's first move is one of the fixed replies.
+    // Black's first move is one of the fixed replies.
     if (UndoCount <= 1 && Side == Black) {
         const auto& reply = OpeningReplies[NextRandom() % 7];
         PrincipalVariation[0][0] = MoveList[FindMoveIndex(reply[0], reply[1], 0)].Move;
         return;
     }
 
-    // Step 3. An abandoned search needs no return point: CheckTime sets
+    // An abandoned search needs no return point: CheckTime sets
     // StopRequested, and every active SearchNode takes back its move and
     // returns at once without touching the result.
 
-    // Step 4.
+    // The clock and the budget.
     StartMs = ClockHook ? ClockHook() : NowMs();
     StopMs = StartMs + static_cast<std::uint32_t>(TimeBudgetMs);
     Ply = 0;
 
-    // Step 5. A cleared slot reads as a pawn drop on A8 (From 0, To 0, Piece 0):
+    // A cleared slot reads as a pawn drop on A8 (From 0, To 0, Piece 0):
     // where that drop is listed while FollowPv holds, it is ordered first.
     std::memset(PrincipalVariation, 0, sizeof(PrincipalVariation));
 
-    // Step 6. The random first choice is searched first and stays the answer if
+    // The random first choice is searched first and stays the answer if
     // the search is cut off before any root move is finished.
     PrincipalVariation[0][0] = MoveList[NextRandom() % static_cast<std::uint32_t>(rootCount)].Move;
 
-    // Step 7.
+    // The history counters start from zero.
     std::memset(HistoryScore, 0, sizeof(HistoryScore));
 
-    // Step 8. Iterative deepening with the full window, until a mate is seen.
+    // The evaluation sums known at the root are carried to every node.
+    CurrentEvalSums();
+
+    // Iterative deepening with the full window, until a mate is seen.
     for (int depth = 1; depth <= MaxDepth; ++depth) {
         FollowPv = 1;
         const int score = SearchNode(-InfinityScore, InfinityScore, depth);
@@ -86,7 +142,7 @@ void TCBoard::FindBestMove() {
 // static score as a floor. Returns 0 at once, with the board as it found it,
 // when the search has been abandoned (StopRequested).
 int TCBoard::SearchNode(int alpha, int beta, int depth) {
-    // Step 1. Count the node (wrapping, like the 32-bit counter it is) and
+    // Count the node (wrapping, like the 32-bit counter it is) and
     // look at the clock every ClockInterval nodes.
     const std::uint32_t nodes = static_cast<std::uint32_t>(NodeCount) + 1;
     NodeCount = static_cast<std::int32_t>(nodes);
@@ -95,16 +151,16 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         if (StopRequested) return 0;
     }
 
-    // Step 2.
+    // The line below this node starts empty.
     PvLength[Ply] = static_cast<std::int32_t>(Ply);
 
-    // Step 3. No room for another ply or another undo record.
+    // No room for another ply or another undo record.
     if (Ply >= MaxPly - 1 || UndoCount >= MaxUndo - 1) return Evaluate();
 
-    // Step 4. Check extension, or the stand-pat floor of the capture search.
+    // Check extension, or the stand-pat floor of the capture search.
     bool inCheck = false;
     if (depth > 0) {
-        inCheck = IsInCheck(Side);
+        inCheck = SideInCheck();
         if (inCheck) ++depth;
     }
     if (depth <= 0) {
@@ -113,12 +169,12 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         if (standPat > alpha) alpha = standPat;
     }
 
-    // Step 5.
+    // This node's moves: only captures in the capture search.
     GenerateMoves(depth <= 0);
     const int first = static_cast<int>(FirstMove[Ply]);
     const int last = static_cast<int>(std::min<std::uint32_t>(FirstMove[Ply + 1], MaxMoveListEntries));
 
-    // Step 6. Put the previous iteration's move first while still on its line.
+    // Put the previous iteration's move first while still on its line.
     if (FollowPv) {
         FollowPv = 0;
         const TMove pv = PrincipalVariation[0][Ply];
@@ -131,15 +187,27 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         }
     }
 
-    // Step 7. Best remaining entry first; the earliest wins on equal scores.
+    // Best remaining entry first; the earliest wins on equal scores.
     bool legal = false;
+    int orderBase = -1;  // the list position of place 0, once the rest is sorted
+    int orderNext = 0, orderGroupEnd = 0;
     for (int i = first; i < last; ++i) {
         int best = i;
-        std::int32_t bestScore = MoveList[i].Score;
-        for (int j = i + 1; j < last; ++j) {
-            if (MoveList[j].Score > bestScore) {
-                bestScore = MoveList[j].Score;
-                best = j;
+        if (orderBase < 0 && i - first >= LinearPicks && last - i >= OrderMinimum &&
+            last - i <= SelectionLimit) {
+            orderBase = i;
+            StartSelectionOrder(SelectionOrder[Ply], &MoveList[i], last - i);
+        }
+        if (orderBase >= 0) {
+            best = orderBase + NextInSelectionOrder(SelectionOrder[Ply], last - orderBase, i - orderBase, orderNext,
+                                                    orderGroupEnd);
+        } else {
+            std::int32_t bestScore = MoveList[i].Score;
+            for (int j = i + 1; j < last; ++j) {
+                if (MoveList[j].Score > bestScore) {
+                    bestScore = MoveList[j].Score;
+                    best = j;
+                }
             }
         }
         if (best != i) std::swap(MoveList[i], MoveList[best]);
@@ -167,11 +235,11 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
         }
     }
 
-    // Step 8.
+    // The capture search returns its floor or better.
     if (depth <= 0) return alpha;
-    // Step 9. Mated (nearer mates score lower), or no move without check: a draw.
+    // Mated (nearer mates score lower), or no move without check: a draw.
     if (!legal) return inCheck ? static_cast<int>(Ply) - InfinityScore : 0;
-    // Step 10.
+    // The best score found, or alpha as it came.
     return alpha;
 }
 

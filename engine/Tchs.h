@@ -17,7 +17,9 @@ public:
     // --- Position (Tchs position) -------------------------------------------
     // Sets up the start position and generates White's first moves into ply 0.
     void NewGame();
-    // Recomputes Hash from Colour, Kind and Side.
+    // Recomputes Hash from Colour, Kind and Side, and the piece sets
+    // (KindSquares) from Colour and Kind; what PositionState knows of the
+    // position is forgotten.
     void ComputeHash();
     // One 32-bit key from 32 draws of the generator.
     std::uint32_t RandomKey();
@@ -35,6 +37,14 @@ public:
     bool IsAttacked(int square, TPieceColour by) const;
     // True when the king of `colour` is attacked, or when it has no king.
     bool IsInCheck(TPieceColour colour) const;
+    // The same answer from the piece sets of KindSquares, for a board whose
+    // caches are up to date (every board DoMove and the search work on).
+    bool KingAttacked(TPieceColour colour) const;
+    // Whether Side is in check, from PositionState when known there.
+    bool SideInCheck();
+    // Whether the king of `colour` is attacked along the line through the
+    // square, which is all a move away from that square can uncover.
+    bool AttackedThrough(TPieceColour colour, int square) const;
 
     // --- Making and taking back moves ---------------------------------------
     // Makes a move of the current slice; false (and nothing changed) when it
@@ -49,11 +59,17 @@ public:
     // Earlier occurrences of the current Hash within the last QuietPlies plies.
     int RepetitionCount() const;
     // Debug check of the invariants: colour and kind agree, one king per side,
-    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash.
+    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash,
+    // and CachesAreOk.
     bool BoardIsOk() const;
+    // The caches and what PositionState knows of the position agree with a
+    // fresh computation from the board: Pieces, KingSquare, KindSquares, the
+    // evaluation sums and the check state. DoMove and UndoMove assert it in
+    // debug builds.
+    bool CachesAreOk() const;
     // Re-reads the engine's caches (king squares, occupied squares) from the
-    // board; call it after editing Colour and Kind directly, together with
-    // ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
+    // board; call it after editing Colour, Kind or Side directly, together
+    // with ComputeHash. NewGame and SetPosition do it; moves keep them up to date.
     void RefreshCaches();
 
     // --- Evaluation ---------------------------------------------------------
@@ -61,6 +77,9 @@ public:
     int EvaluatePawn(int square);
     int EvaluateKing(int square);
     int ShelterFile(int fileSlot, TPieceColour colour);
+    // The evaluation sums of the current position (TPositionState), worked
+    // out from the board when not known yet.
+    const std::uint64_t* CurrentEvalSums();
     // Pawn terms of Evaluate for the given pawn squares (White's, Black's),
     // from PawnCache or computed into it.
     struct TPawnCacheEntry;
@@ -134,6 +153,7 @@ public:
         std::int32_t Score[2];       // EvaluatePawn summed per colour
         std::int16_t Shelter[2][8];  // EvaluateKing's pawn terms by colour and king column
         std::uint8_t Rank[2][10];    // PawnRank
+        std::int8_t RookFile[2][8];  // the file term of a rook by colour and column
         std::uint8_t Valid;
     };
     static constexpr int PawnCacheSize = 2048;
@@ -152,6 +172,42 @@ public:
     // Per colour, bit s set when square s holds a piece of that colour; the
     // attack test finds the pieces that may reach a square with them.
     std::uint64_t Pieces[2];
+
+    // Per colour and kind, bit s set when square s holds such a piece; kept
+    // by DoMove and UndoMove, recomputed by ComputeHash.
+    std::uint64_t KindSquares[2][10];
+
+    // What is known of the position after each number of made moves (index
+    // UndoCount) beyond its board. DoMove fills the entry of the position it
+    // makes, RefreshCaches and ComputeHash restart that of the current one;
+    // UndoMove returns to a position whose entry still holds.
+    struct TPositionState {
+        // Per colour, the terms of Evaluate that depend on single pieces and
+        // their squares only (material on the board and in hand, knight and
+        // bishop squares, rooks next to the far row) and the material on the
+        // board as PieceMaterial and PawnMaterial hold it, packed in one word
+        // (EvalTerms.h). Valid when EvalSumsKnown: Evaluate works them out
+        // from the board where they are not known, and DoMove carries known
+        // sums over to the position it makes, so that after the search has
+        // made them known at its root they are known at every node.
+        std::uint64_t EvalSums[2];
+        std::uint8_t EvalSumsKnown;
+        // Whether Side is in check: 1 or 0, -1 while not known.
+        std::int8_t Check;
+    };
+    TPositionState PositionState[MaxUndo + 1];
+    // The sums of the board when UndoCount lies outside PositionState.
+    std::uint64_t EvalSumsScratch[2];
+
+    // Scratch of the search's move selection, one per ply (Search.cpp): the
+    // rest of a long move list in the order the selection will pick it.
+    static constexpr int SelectionLimit = 1024;
+    struct TSelectionOrder {
+        std::uint64_t Order[SelectionLimit];     // entries by score, then as picked
+        std::uint16_t PositionOf[SelectionLimit];  // where each entry stands now
+        std::uint16_t EntryAt[SelectionLimit];     // which entry stands at each place
+    };
+    TSelectionOrder SelectionOrder[MaxPly];
 };
 
 }  // namespace tarnvik

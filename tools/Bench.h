@@ -5,4 +5,10 @@ namespace tarnvik {
 // Each prints its figures to standard output; `quick` chooses smaller workloads.
 void RunPerftBench(bool quick);
 void RunSearchBench(bool quick);
+// The depth FindBestMove finishes within 1, 7 and 30 seconds from the search
+// positions (the clock of the search, so the figures depend on the machine's load).
+void RunTimedSearchBench();
+
+// Processor time used by the process so far, in seconds.
+double CpuSeconds();
 }  // namespace tarnvik

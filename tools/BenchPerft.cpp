@@ -1,5 +1,5 @@
-// Perft section of tarnvik-bench: leaf counts per second on fixed positions.
-#include <chrono>
+// Perft section of tarnvik-bench: leaf counts per second of processor time on
+// fixed positions.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -57,9 +57,9 @@ void Measure(const char* kind, const BenchPosition& p, int depth, F count) {
         std::printf("%-14s %-10s bad position: %s\n", kind, p.Name, error.c_str());
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     const std::uint64_t nodes = count(*board, depth);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = CpuSeconds() - start;
     PrintRow(kind, p.Name, depth, nodes, seconds);
     std::fflush(stdout);
 }

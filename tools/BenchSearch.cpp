@@ -1,7 +1,8 @@
 // Search section of tarnvik-bench: FindBestMove at fixed depths on fixed
-// positions with a fixed seed (BenchSeed) and no time limit. The node counts
-// are the search's fingerprint: any change to the search, its move ordering or
-// the evaluation changes them (tests/search checks the quick ones).
+// positions with a fixed seed (BenchSeed) and no time limit, timed in
+// processor seconds. The node counts are the search's fingerprint: any change
+// to the search, its move ordering or the evaluation changes them
+// (tests/search checks the quick ones).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -51,9 +52,9 @@ void RunSearchBench(bool quick) {
         board->TimeBudgetMs = NoTimeLimit;
         board->MaxDepth = quick ? p.quickDepth : p.depth;
 
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         board->FindBestMove();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = CpuSeconds() - start;
 
         const long long nodes = static_cast<std::uint32_t>(board->NodeCount);
         allNodes += nodes;
@@ -65,6 +66,36 @@ void RunSearchBench(bool quick) {
     }
     std::printf("%-14s %-11s %5s %-8s %6s %12lld %9.3f %12.0f\n", "search", "all", "", "", "", allNodes, allSeconds,
                 allSeconds > 0 ? allNodes / allSeconds : 0.0);
+}
+
+void RunTimedSearchBench() {
+    // The budgets of a quick move, the game's default and a long think.
+    constexpr std::int32_t BudgetsMs[] = {1000, 7000, 30000};
+    std::printf("%-14s %-11s %7s %5s %-8s %6s %12s %9s %9s\n", "section", "position", "budget", "depth", "move",
+                "score", "nodes", "seconds", "cpu");
+    for (const BenchPosition& p : Positions) {
+        for (const std::int32_t budget : BudgetsMs) {
+            auto board = std::make_unique<TCBoard>();
+            std::string error;
+            if (!SetPosition(*board, p.position, &error)) {
+                std::printf("%-14s %-11s bad position: %s\n", "timed", p.name, error.c_str());
+                break;
+            }
+            board->SeedRandom(BenchSeed);
+            board->TimeBudgetMs = budget;
+            board->MaxDepth = MaxPly;  // as deep as the time allows
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double cpuStart = CpuSeconds();
+            board->FindBestMove();
+            const double cpu = CpuSeconds() - cpuStart;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            // LastDepth is the deepest iteration finished within the budget.
+            std::printf("%-14s %-11s %6ds %5d %-8s %6d %12lld %9.3f %9.3f\n", "timed", p.name, budget / 1000,
+                        board->LastDepth, MoveToString(board->PrincipalVariation[0][0]).c_str(), board->LastScore,
+                        static_cast<long long>(static_cast<std::uint32_t>(board->NodeCount)), wall, cpu);
+            std::fflush(stdout);
+        }
+    }
 }
 
 }  // namespace tarnvik

@@ -1,10 +1,44 @@
+// tarnvik-bench [--quick] [--perft | --search | --timed]
+// Perft and search figures of the engine; see the README.
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "Bench.h"
 
+namespace tarnvik {
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+}  // namespace tarnvik
+
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    tarnvik::RunPerftBench(quick);
-    tarnvik::RunSearchBench(quick);
+    bool quick = false, perft = false, search = false, timed = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--perft") == 0) {
+            perft = true;
+        } else if (std::strcmp(argv[i], "--search") == 0) {
+            search = true;
+        } else if (std::strcmp(argv[i], "--timed") == 0) {
+            timed = true;
+        } else {
+            std::fprintf(stderr,
+                         "usage: tarnvik-bench [--quick] [--perft | --search | --timed]\n"
+                         "  --quick   smaller depths\n"
+                         "  --perft   only the perft section\n"
+                         "  --search  only the search section\n"
+                         "  --timed   the depth the search finishes in 1, 7 and 30 seconds\n");
+            return 2;
+        }
+    }
+    if (timed) {
+        tarnvik::RunTimedSearchBench();
+        return 0;
+    }
+    const bool all = !perft && !search;
+    if (all || perft) tarnvik::RunPerftBench(quick);
+    if (all || search) tarnvik::RunSearchBench(quick);
     return 0;
 }

@@ -69,6 +69,9 @@ bool IsKnightShuffle(const TMove& m) {
 void PlayGame(TCBoard& b, std::mt19937& rng, std::uint32_t seed, long game, bool pastDrawRules,
               Stats& stats) {
     b.NewGame();
+    // Evaluation sums known at the start are carried by every move made from
+    // here, and BoardIsOk compares them with the board's own.
+    b.Evaluate();
     std::vector<Snapshot> history;
     history.emplace_back(b);
     for (;;) {
