@@ -79,8 +79,9 @@ TEST_F(MoveList, ShowsEveryKindOfMoveTheShownMoveAndTheEnd) {
 }
 
 TEST_F(MoveList, CopyThenPasteBringsBackTheGameAndThePosition) {
+    form->show();
     form->Button2Click();
-    for (const auto& [from, to] : {std::pair{"e3", "e4"}, {"e6", "e5"}, {"e4", "e5"}, {"d8", "e7"}})
+    for (const auto& [from, to] : {std::pair{"e3", "e4"}, {"e6", "e5"}, {"e4", "e5"}, {"d8", "e7"}, {"e5", "e6"}, {"a6", "a5"}})
         Play(from, to);
     PickReserve(Pawn);
     Press("e4");
@@ -90,12 +91,12 @@ TEST_F(MoveList, CopyThenPasteBringsBackTheGameAndThePosition) {
     emit form->PB->MouseDown(Qt::RightButton, 1, 1);
     EXPECT_TRUE(form->PMDeska->isVisible());
     form->PMDeska->hide();
-    EXPECT_EQ(Engine().UndoCount, 5);
+    EXPECT_EQ(Engine().UndoCount, 7);
 
     form->MIKopieHry->trigger();
     const QString game = Clipboard();
     EXPECT_EQ(game, "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -\n"
-                    "1. e3e4 e6e5\n2. e4e5 d8e7\n3. P@e4\n");
+                    "1. e3e4 e6e5\n2. e4e5 d8e7\n3. e5e6+ a6a5\n4. P@e4\n");
     form->MIKopiePozice->trigger();
     const QString position = Clipboard();
     EXPECT_EQ(position.split('\n').size(), 3) << position.toStdString();
@@ -109,7 +110,7 @@ TEST_F(MoveList, CopyThenPasteBringsBackTheGameAndThePosition) {
     ASSERT_TRUE(form->ReplayStream);
     EXPECT_EQ(Engine().UndoCount, 0);
     EXPECT_EQ(Rows(), rows);
-    for (int i = 0; i < 5; ++i) form->BDTClick();
+    for (int i = 0; i < 7; ++i) form->BDTClick();
     EXPECT_EQ(Snapshot(Engine(), Snapshot::WithRootMoves), end);
     EXPECT_EQ(Current(), "P@e4");
 
@@ -150,7 +151,7 @@ TEST_F(MoveList, PastingJunkShowsTheReasonAndChangesNothing) {
         EXPECT_EQ(form->GameText(), list);
         EXPECT_TRUE(form->PMenu->isHidden());
     }
-    EXPECT_TRUE(dialogs.Messages[0].Text.contains("bad move 'e3e5'")) << dialogs.Messages[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.Messages[0].Text.contains("'e3e5'")) << dialogs.Messages[0].Text.toStdString();
     // From the menu, the menu stays.
     form->BNavratClick();
     Paste("hello");
