@@ -67,6 +67,9 @@ void TForm1::UpdateMoveList() {
 
     const std::vector<TMoveListRow> rows = MoveListRows(PlayedMoves);
     const QString endText = MoveListEndText();
+    // The number column as wide as the longest number.
+    const QString widest = QString::fromStdString(rows.empty() ? std::string("1.") : rows.back().Number);
+    SGTahy->setColumnWidth(0, QFontMetrics(SGTahy->font()).horizontalAdvance(widest) + 18);
     SGTahy->clearSpans();
     SGTahy->setRowCount(static_cast<int>(rows.size()) + (endText.isEmpty() ? 0 : 1));
     int currentRow = -1;

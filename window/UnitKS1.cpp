@@ -374,7 +374,7 @@ void TForm1::CreateControls() {
     SGTahy->setObjectName(QStringLiteral("SGTahy"));
     SGTahy->setStyleSheet(QString::fromLatin1(MoveListStyle));
     QFont listFont = FormFont();
-    listFont.setPixelSize(13);
+    listFont.setPixelSize(12);
     SGTahy->setFont(listFont);
     SGTahy->horizontalHeader()->hide();
     SGTahy->verticalHeader()->hide();
@@ -383,7 +383,6 @@ void TForm1::CreateControls() {
     SGTahy->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     SGTahy->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     SGTahy->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    SGTahy->setColumnWidth(0, QFontMetrics(listFont).horizontalAdvance(QStringLiteral("2000.")) + 8);
     SGTahy->setShowGrid(false);
     SGTahy->setWordWrap(true);
     SGTahy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -80,7 +80,7 @@ public:
     static constexpr int SidePanelGap = 6;
     // The move list's width: it shows only where this much room is left
     // right of the side panel, and takes at most the larger width.
-    static constexpr int MoveListMinWidth = 150;
+    static constexpr int MoveListMinWidth = 140;
     static constexpr int MoveListMaxWidth = 220;
 
     // --- Controls: menu screen ---------------------------------------------

@@ -216,9 +216,12 @@ TEST_F(Layout, NothingLeavesTheWindowOrCoversAnotherControlAtAnySize) {
                 // holds it: never at the form's own size.
                 const int room = W - form->PGMnu->geometry().right() - 1 - TForm1::SidePanelGap - 1;
                 EXPECT_EQ(form->SGTahy->isVisible(), room >= TForm1::MoveListMinWidth);
-                if (size.width() <= TForm1::FormWidth)
+                if (size.width() <= TForm1::FormWidth) {
                     EXPECT_FALSE(form->SGTahy->isVisible());
-                if (size == QSize(1920, 1080)) EXPECT_TRUE(form->SGTahy->isVisible());
+                }
+                if (size == QSize(1920, 1080)) {
+                    EXPECT_TRUE(form->SGTahy->isVisible());
+                }
                 form->LMysleni->hide();
                 form->BNavratClick();
             }

@@ -142,7 +142,7 @@ void Games() {
 void MoveList() {
     // A recorded game replayed to its 30th move: the list beside the side
     // panel, the move shown marked, and Play on from here.
-    TScene scene("English", 1280, 800);
+    TScene scene("English", 1366, 768);
     scene.Form->CBAnimate->setChecked(false);
     QFile corpus(QStringLiteral(TARNVIK_REPLAY_CORPUS "/mated.gam"));
     if (!corpus.open(QIODevice::ReadOnly)) Fail("the recorded game is missing");
