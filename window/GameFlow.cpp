@@ -447,10 +447,7 @@ void TForm1::Button14Click() {
         // One move of each side.
         Engine->TakeBackMove();
         Engine->TakeBackMove();
-        // A replay's copy of the record steps back with it, so that playing
-        // on from there records the moves that stand.
-        GameRecord.StepBack(2);
-        if (ReplayStream) ReplayStream->StepBack(2);
+        (ReplayStream ? *ReplayStream : GameRecord).StepBack(2);
         // The marks of the moves taken back would frame and slide pieces
         // that are no longer there.
         SelectedSquare = -1;

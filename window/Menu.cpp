@@ -94,6 +94,7 @@ void TForm1::BNavratClick() {
     PMenu->show();
     ShowMenuPart(TMenuPart::Menu);
     playOnPending_ = false;
+    PB->setEnabled(true);
     if (ReplayStream) ReplayStream.reset();
 }
 

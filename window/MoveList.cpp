@@ -232,8 +232,14 @@ void TForm1::BHratDalClick() {
 }
 
 void TForm1::LeaveReplayForPlay() {
-    // The record of the new game holds the replayed moves (the replay wrote
-    // them as it entered them) and goes on from there.
+    // The record of the new game is the replayed record up to the position
+    // shown (a take-back in the replay moved the replay's position back).
+    const std::vector<std::uint8_t>& bytes = ReplayStream->Bytes();
+    TRecordStream replayed(std::vector<std::uint8_t>(
+        bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ReplayStream->Position())));
+    GameRecord.Clear();
+    for (TRecordEntry entry = replayed.Read(); entry.Length > 0; entry = replayed.Read())
+        if (entry.Kind == TRecordEntryKind::Move || entry.Kind == TRecordEntryKind::Drop) GameRecord.Write(entry);
     ReplayStream.reset();
     playOnPending_ = false;
     PlayedMoves.Moves.resize(std::min<std::size_t>(PlayedMoves.Moves.size(), Engine->UndoCount));
