@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +100,7 @@ int TForm1::SquareAtPoint(int x, int y) const {
 }
 
 void TForm1::Chess1Paint() {
+    UpdateMoveList();
     if (PaintScene()) PB->update();
 }
 
@@ -377,6 +379,11 @@ void TForm1::Panel1Resize() {
     const int left = std::max(1, (W - (side + SidePanelGap + SidePanelWidth)) / 2);
     PB->setGeometry(left, 1, side, side);
     PGMnu->setGeometry(PB->x() + side + SidePanelGap, 0, SidePanelWidth, H);
+    // The move list in the room right of the side panel, when there is enough.
+    const int listLeft = PGMnu->x() + SidePanelWidth + SidePanelGap;
+    const int listWidth = std::min(MoveListMaxWidth, W - listLeft - 1);
+    SGTahy->setVisible(listWidth >= MoveListMinWidth);
+    SGTahy->setGeometry(listLeft, 1, std::max(0, listWidth), side);
 }
 
 void TForm1::PBPaint(QPainter& painter) {

@@ -79,6 +79,8 @@ void TForm1::StartGame() {
     PlaceComputerControls();
     PB->show();
     Engine->NewGame();
+    PlayedMoves = TGameMoves::FromStartPosition();
+    GameRecord.Clear();
     DropChoice = NoDropChoice;
     dropPicture_ = nullptr;
     GameOver = false;
@@ -95,6 +97,7 @@ void TForm1::Button2Click() {
     BVzdat->show();
     BNavrat->show();
     BDT->hide();
+    BHratDal->hide();
     Button9->setVisible(ComputerMoveButtonShown);
     PlaceComputerControls();
 }
@@ -106,7 +109,14 @@ void TForm1::Button13Click() {
 }
 
 void TForm1::Image7Click(TkImage* picture) {
-    Button2Click();
+    if (playOnPending_) {
+        // Play on from the replayed position rather than a new game.
+        ShowMenuPart(TMenuPart::Menu);
+        PMenu->hide();
+        LeaveReplayForPlay();
+    } else {
+        Button2Click();
+    }
     VsComputer = true;
     Button9->hide();
     PlaceComputerControls();
@@ -118,8 +128,8 @@ void TForm1::Image7Click(TkImage* picture) {
     const bool userHasWhite = picture == Image5;
     RGPostaveni->SetItemIndex(userHasWhite ? 0 : 1);
     ComputerPlaysWhite = !userHasWhite;
-    if (ComputerPlaysWhite) {
-        // The computer makes White's first move at once.
+    if (ComputerToMove()) {
+        // The computer makes its move at once.
         Button9Click(nullptr);
     } else {
         Chess1Paint();
@@ -136,6 +146,8 @@ bool TForm1::ComputerToMove() const {
 bool TForm1::HumanToMove() const { return !Thinking() && !ComputerToMove(); }
 
 void TForm1::ChessMouseDown(Qt::MouseButton button, int x, int y) {
+    // The replay moves by its own buttons and its list.
+    if (ReplayStream) return;
     ClearRefusal();
     // Presses while the computer thinks or a move is shown are not kept for later.
     if (Thinking()) return Refuse(TUiLine::RefusedThinking);
@@ -207,6 +219,11 @@ void TForm1::IVBPeseClick(TkImage* picture) {
 void TForm1::AfterMove() {
     if (GameOver) return;
     GameRecord.Write(EntryOfMadeMove(*Engine, SelectedSquare, LastMoveTo));
+    // A replay's list holds the whole record already.
+    if (!ReplayStream) {
+        PlayedMoves.Moves.resize(std::min<std::size_t>(PlayedMoves.Moves.size(), Engine->UndoCount - 1));
+        PlayedMoves.AddLastMove(*Engine);
+    }
     LastMoveFrom = SelectedSquare;
     SelectedSquare = -1;
     // Any move ends a pending reserve choice.
@@ -437,18 +454,22 @@ void TForm1::Button14Click() {
         LastMoveTo = -1;
     } else {
         // Fewer than two half-moves: the game starts again.
-        Engine->NewGame();
+        SetUpStart(*Engine, PlayedMoves);
         if (ReplayStream) {
             ReplayStream->Rewind();
             ResetPlayState();
-            Engine->NewGame();
+            SetUpStart(*Engine, PlayedMoves);
             GameOver = false;
         } else {
             GameRecord.Rewind();
             SelectedSquare = -1;
             LastMoveTo = -1;
-            if (VsComputer && ComputerPlaysWhite) Button9Click(nullptr);
+            if (ComputerToMove()) Button9Click(nullptr);
         }
+    }
+    if (!ReplayStream) {
+        PlayedMoves.Moves.resize(std::min<std::size_t>(PlayedMoves.Moves.size(), Engine->UndoCount));
+        PlayedMoves.End = TGameTextEnd::None;
     }
     Chess1Paint();
 }
@@ -468,11 +489,18 @@ QString TForm1::EndMessage(int sideToMove, TEndReason reason) const {
 
 void TForm1::FinishGame(int sideToMove, TEndReason reason) {
     GameOver = true;
+    static_assert(static_cast<int>(TGameTextEnd::Checkmate) == static_cast<int>(TEndReason::Checkmate) + 1 &&
+                  static_cast<int>(TGameTextEnd::AgreedDraw) == static_cast<int>(TEndReason::AgreedDraw) + 1);
+    if (!ReplayStream) PlayedMoves.End = static_cast<TGameTextEnd>(static_cast<int>(reason) + 1);
     Chess1Paint();
     Button14->hide();
     Dialogs().MessageBox(UiText(20), EndMessage(sideToMove, reason));
-    // A replayed record is never saved again.
-    if (!ReplayStream) OfferToSaveRecord();
+    // A replayed record is never saved again; a record has no start position.
+    if (ReplayStream) return;
+    if (PlayedMoves.StartsFromStartPosition())
+        OfferToSaveRecord();
+    else
+        Dialogs().MessageBox(UiText(23), UiText(TUiLine::RecordNeedsStartPosition));
 }
 
 QString TForm1::RecordNameProblem(const QString& name) const {

@@ -93,12 +93,21 @@ void TForm1::BNavratClick() {
     ResetPlayState();
     PMenu->show();
     ShowMenuPart(TMenuPart::Menu);
+    playOnPending_ = false;
     PB->setEnabled(true);
     if (ReplayStream) ReplayStream.reset();
 }
 
 void TForm1::BZpetClick() {
-    if (PMenu->isVisible() && !BZpet->isHidden()) BNavratClick();
+    if (!PMenu->isVisible() || BZpet->isHidden()) return;
+    if (playOnPending_) {
+        // Back from the side choice of play on: to the replay.
+        playOnPending_ = false;
+        ShowMenuPart(TMenuPart::Menu);
+        PMenu->hide();
+        return;
+    }
+    BNavratClick();
 }
 
 void TForm1::OpenDocument(const QString& path) {

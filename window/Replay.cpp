@@ -99,10 +99,15 @@ void TForm1::LBGamesMouseUp(Qt::MouseButton button, int, int) {
     auto stream = std::make_unique<TRecordStream>();
     LoadReplayFile(FileNameOfItem(*LBGames->item(index)), *stream);
     StartGame();
+    // The move list holds the whole game, read ahead on a board of its own.
+    auto board = std::make_unique<TCBoard>();
+    board->NewGame();
+    ReadRecordMoves(*board, *stream, PlayedMoves);
     ReplayStream = std::move(stream);
     PMenu->hide();
     BDT->show();
-    PB->setEnabled(false);
+    BHratDal->show();
+    Chess1Paint();
 }
 
 void TForm1::BDTClick() {
@@ -116,7 +121,7 @@ void TForm1::ReplayStep(TRecordStream& stream) {
         // Past the end: the replay starts again from the initial position.
         stream.Rewind();
         ResetPlayState();
-        Engine->NewGame();
+        SetUpStart(*Engine, PlayedMoves);
         GameOver = false;
         return;
     }

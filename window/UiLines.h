@@ -114,7 +114,20 @@ namespace tarnvik {
     TARNVIK_TK_LINE(X, TkTypeDevice)                                                                    \
     TARNVIK_TK_LINE(X, TkTypeSocket)                                                                    \
     TARNVIK_TK_LINE(X, TkTypeLink)                                                                      \
-    TARNVIK_TK_LINE(X, TkTypeOther)
+    TARNVIK_TK_LINE(X, TkTypeOther)                                                                     \
+    /* Play on from a replayed position: the button, and the question of who plays on. */              \
+    X(PlayOnCaption, "Play on from here")                                                               \
+    X(PlayOnQuestion, "Who plays on from this position?")                                               \
+    /* The board's context menu (its third item is the toolkit's Paste). */                             \
+    X(CopyGameCaption, "Copy the game")                                                                 \
+    X(CopyPositionCaption, "Copy the position")                                                         \
+    /* A paste refused: %1 the reason the notation reader gives. */                                     \
+    X(PasteRefused, "The clipboard holds neither a position nor a game: %1")                            \
+    /* At the end of a game that began at another position than the start position. */                  \
+    X(RecordNeedsStartPosition,                                                                         \
+      "This game did not begin at the start position, so it cannot be saved: a record always begins there.") \
+    /* The last line of the move list after a resignation: %1 the side (line 15 or 16). */              \
+    X(SideResigned, "%1 resigned.")
 
 // Line numbers: the first entry is line 67.
 enum class TUiLine : int {

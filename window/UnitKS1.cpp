@@ -2,15 +2,19 @@
 // the start-up order and the connection of every event to its handler.
 #include "UnitKS1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QTableWidget>
 
 #include "System.h"
 #include "TkError.h"
@@ -122,6 +126,23 @@ QGroupBox { color: black; background-color: #c0c0c0; border: 1px solid #808080; 
 QRadioButton { color: black; background: transparent; spacing: 5px; }
 QRadioButton::indicator { width: 9px; height: 9px; border-radius: 5px; border: 1px solid #404040; background: #f4f4f4; }
 QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #101010, stop:0.55 #101010, stop:0.6 #f4f4f4); }
+)";
+
+// The move list: light text on the dark panel, the shown move in the gold of the buttons.
+const char* const MoveListStyle = R"(
+QTableWidget {
+    color: #f4ead0;
+    background-color: #1c1812;
+    border: 1px solid #7a6234;
+    border-radius: 3px;
+    outline: 0;
+}
+QTableWidget::item { padding: 0 3px; border: none; }
+QTableWidget::item:selected { color: black; background-color: #d9b45c; }
+QScrollBar:vertical { background: #1c1812; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: #7a6234; border-radius: 4px; min-height: 20px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )";
 
 }  // namespace
@@ -344,6 +365,46 @@ void TForm1::CreateControls() {
     LHlaseni->hide();
     Shape8 = new TkShape(TkShape::TShapeType::Square, PGMnu);
     Shape8->hide();
+    // Play on from here, where Draw stands in a live game (the replay hides it).
+    BHratDal = MakeButton(PGMnu, QStringLiteral("Hrát odsud dál"), 4, 407, inner, 25);
+    BHratDal->hide();
+
+    // The move list: number, White's move, Black's move; the end spans the row.
+    SGTahy = new QTableWidget(0, 3, Panel1);
+    SGTahy->setObjectName(QStringLiteral("SGTahy"));
+    SGTahy->setStyleSheet(QString::fromLatin1(MoveListStyle));
+    QFont listFont = FormFont();
+    listFont.setPixelSize(12);
+    SGTahy->setFont(listFont);
+    SGTahy->horizontalHeader()->hide();
+    SGTahy->verticalHeader()->hide();
+    SGTahy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SGTahy->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 6);
+    SGTahy->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    SGTahy->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    SGTahy->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    SGTahy->setShowGrid(false);
+    SGTahy->setWordWrap(true);
+    SGTahy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SGTahy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SGTahy->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Keys stay with the window: Ctrl+C copies the game, not a cell.
+    SGTahy->setFocusPolicy(Qt::NoFocus);
+    SGTahy->hide();
+
+    // The board's context menu; its shortcuts act from the whole window.
+    PMDeska = new QMenu(this);
+    MIKopieHry = PMDeska->addAction(QStringLiteral("Kopírovat hru"));
+    MIKopieHry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    MIKopiePozice = PMDeska->addAction(QStringLiteral("Kopírovat pozici"));
+    MIKopiePozice->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    PMDeska->addSeparator();
+    MIVlozit = PMDeska->addAction(QStringLiteral("Vložit"));
+    MIVlozit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    for (QAction* action : {MIKopieHry, MIKopiePozice, MIVlozit}) {
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
 
     // --- Menu screen, above the board screen.
     PMenu = new TkPanel(client);
@@ -535,8 +596,19 @@ void TForm1::ConnectEvents() {
         Guarded([=, this] { Panel1MouseMove(x + PB->x(), y + PB->y()); });
     });
     connect(PB, &TkPaintBox::MouseDown, this, [this](Qt::MouseButton button, int x, int y) {
-        Guarded([=, this] { ChessMouseDown(button, x, y); });
+        Guarded([=, this] {
+            if (button == Qt::RightButton && BoardMenuWanted(x, y))
+                PBContextMenu(x, y);
+            else
+                ChessMouseDown(button, x, y);
+        });
     });
+    connect(SGTahy, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { Guarded([=, this] { SGTahyClick(row, column); }); });
+    connect(BHratDal, &QPushButton::clicked, this, [this] { Guarded([this] { BHratDalClick(); }); });
+    connect(MIKopieHry, &QAction::triggered, this, [this] { Guarded([this] { MIKopieHryClick(); }); });
+    connect(MIKopiePozice, &QAction::triggered, this, [this] { Guarded([this] { MIKopiePoziceClick(); }); });
+    connect(MIVlozit, &QAction::triggered, this, [this] { Guarded([this] { MIVlozitClick(); }); });
     PB->OnPaint = [this](QPainter& painter) { Guarded([&, this] { PBPaint(painter); }); };
     for (TkImage* reserve : {IVBPesec, IVBKun, IVBStrel, IVBVez, IVBDama, IVCPesec, IVCKun,
                              IVCStrel, IVCVez, IVCDama})
@@ -562,6 +634,13 @@ void TForm1::ApplyExtraCaptions() {
     CBAnimate->setText(UiText(TUiLine::AnimateCaption));
     BTahni->setText(UiText(TUiLine::MoveNowCaption));
     BZpet->setText(UiText(TUiLine::BackCaption));
+    BHratDal->setText(UiText(TUiLine::PlayOnCaption));
+    MIKopieHry->setText(UiText(TUiLine::CopyGameCaption));
+    MIKopiePozice->setText(UiText(TUiLine::CopyPositionCaption));
+    MIVlozit->setText(TkText(TTkText::TkPaste));
+    // The end line is in the language's words.
+    moveListKey_.clear();
+    if (SGTahy->isVisible()) UpdateMoveList();
 }
 
 void TForm1::PlaceComputerControls() {

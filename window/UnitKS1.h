@@ -15,6 +15,7 @@
 #include "Dialogs.h"
 #include "GameFolders.h"
 #include "GameRecord.h"
+#include "GameText.h"
 #include "Picture.h"
 #include "SearchWorker.h"
 #include "SpinEdit.h"
@@ -25,8 +26,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QPainter;
+class QTableWidget;
 
 namespace tarnvik {
 
@@ -74,6 +78,10 @@ public:
     // line), and the gap between it and the board.
     static constexpr int SidePanelWidth = 196;
     static constexpr int SidePanelGap = 6;
+    // The move list's width: it shows only where this much room is left
+    // right of the side panel, and takes at most the larger width.
+    static constexpr int MoveListMinWidth = 140;
+    static constexpr int MoveListMaxWidth = 220;
 
     // --- Controls: menu screen ---------------------------------------------
     TkPanel* PMenu = nullptr;
@@ -147,6 +155,15 @@ public:
     QLabel* LHlaseni = nullptr;
     // The mark behind the reserve picture whose drop is pending.
     TkShape* Shape8 = nullptr;
+    // The move list beside the side panel, shown when the window is wide enough.
+    QTableWidget* SGTahy = nullptr;
+    // Play on from here: turns a replay at the shown position into a live game.
+    TkButton* BHratDal = nullptr;
+    // The board's context menu and its items (also Ctrl+C, Ctrl+Shift+C, Ctrl+V).
+    QMenu* PMDeska = nullptr;
+    QAction* MIKopieHry = nullptr;
+    QAction* MIKopiePozice = nullptr;
+    QAction* MIVlozit = nullptr;
 
     // The move animation timer (40 ms); Tag holds the tick count at its start.
     TkTimer* Anim = nullptr;
@@ -170,6 +187,9 @@ public:
     TRecordStream GameRecord;
     // The record being replayed; none in a live game.
     std::unique_ptr<TRecordStream> ReplayStream;
+    // The game on the board from its start position: the moves played so
+    // far and its end, or in a replay the whole game of the record.
+    TGameMoves PlayedMoves = TGameMoves::FromStartPosition();
     // The board view's off-screen picture, 24 bits a pixel.
     QImage BoardBuffer;
     TTextLines UiTexts;
@@ -291,6 +311,13 @@ private:
     void PlaceComputerControls();
     // Set by BTahniClick for the search it ends.
     bool moveNow_ = false;
+    // Play on against the computer was chosen: the side choice is shown over
+    // the replay, which the choice turns into a live game and Back resumes.
+    bool playOnPending_ = false;
+    // The replay becomes a live game of two players at the shown position.
+    void LeaveReplayForPlay();
+    // What the move list shows now; it is rebuilt only when this changes.
+    QString moveListKey_;
     // Tick count at the start of the current search.
     std::uint32_t thinkingSince_ = 0;
     // The reserve picture of the pending drop.
@@ -385,6 +412,33 @@ public:
     // old record in one step and never through a link. Raises FileAccess
     // naming the file (or the folder); an old record is then unchanged.
     void SaveRecordFile(const QString& name, const TRecordStream& record) const;
+
+    // --- Move list, copy and paste, play on -----------------------------------
+    // Brings the move list up to date with PlayedMoves and the shown move.
+    void UpdateMoveList();
+    // The list's last line: the result and how the game ended, in the current language.
+    QString MoveListEndText() const;
+    // A click on the list: in a replay, the position after the clicked move
+    // (or the end), replayed from the start by ReplayStep.
+    void SGTahyClick(int row, int column);
+    // Replays the first `steps` entries of the replay from its start.
+    void ReplayTo(int steps);
+    void BHratDalClick();
+    // Ctrl+C: the game as text. Ctrl+Shift+C: the shown position in the
+    // position notation and in the FEN form. Ctrl+V: a position starts a
+    // two-player game, a game opens as a replay.
+    void MIKopieHryClick();
+    void MIKopiePoziceClick();
+    void MIVlozitClick();
+    QString GameText() const;
+    QString PositionText() const;
+    // Starts what text holds; a text that is neither a position nor a game is
+    // refused with the reader's message and changes nothing.
+    void PasteText(const QString& text);
+    // A right press on the board that does not act on the game opens the
+    // context menu at the press (x, y in the board's coordinates).
+    bool BoardMenuWanted(int x, int y) const;
+    void PBContextMenu(int x, int y);
 
     // --- Menu ------------------------------------------------------------------
     // The controls of the menu screen besides those every part shows.

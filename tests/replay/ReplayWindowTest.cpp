@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -137,7 +138,10 @@ TEST_F(Replay, OpeningShowsTheStartPositionAndTheReplayControls) {
     EXPECT_EQ(f.ReplayStream->Position(), 0u);
     EXPECT_EQ(f.ReplayStream->Size(), 4u);
     EXPECT_EQ(f.Engine->UndoCount, 0);
-    EXPECT_FALSE(f.PB->isEnabled());
+    // Presses on the board change nothing; the replay moves by its buttons.
+    f.ChessMouseDown(Qt::LeftButton, 60, 60);
+    EXPECT_EQ(f.Engine->UndoCount, 0);
+    EXPECT_EQ(f.SelectedSquare, -1);
     EXPECT_FALSE(f.GameOver);
     EXPECT_TRUE(f.Button14->isVisibleTo(&f));
     for (QWidget* hidden : {f.BRemis, f.BVzdat, f.Button9}) EXPECT_FALSE(hidden->isVisibleTo(&f));
@@ -456,4 +460,91 @@ TEST_F(Replay, FilesThatCannotBeOpenedShowTheErrorAndTheMenuStays) {
     emit f.LBGames->MouseUp(Qt::LeftButton, 1, 1);
     EXPECT_NE(ReasonGiven(dialogs.AllMessages(), folder.FilePath("Replays/gone.gam")), "")
         << dialogs.AllMessages().toStdString();
+}
+
+// --- The move list and play on from a replayed position ---------------------------------
+
+TEST_F(Replay, TheListHoldsTheWholeGameAndAClickGoesToThePositionAfterAMove) {
+    WriteRecord("mated", ReadCorpus("mated.gam"));
+    Open("mated");
+    // 45 plies in 23 rows, then the end.
+    ASSERT_EQ(f.SGTahy->rowCount(), 24);
+    EXPECT_EQ(f.SGTahy->item(23, 0)->text(), "1-0  " + Mate);
+    Press(20);
+    const Snapshot after20 = Now();
+    const QString move20 = f.SGTahy->item(9, 2)->text();
+    EXPECT_EQ(f.SGTahy->currentItem()->text(), move20);
+    // Through the list: to the end (with its message), then back to Black's 10th move.
+    emit f.SGTahy->cellClicked(23, 0);
+    EXPECT_TRUE(f.GameOver);
+    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Mate);
+    emit f.SGTahy->cellClicked(9, 2);
+    EXPECT_FALSE(f.GameOver);
+    EXPECT_EQ(Now(), after20);
+    EXPECT_EQ(f.SGTahy->currentItem()->text(), move20);
+    const Bytes mated = ReadCorpus("mated.gam");
+    EXPECT_EQ(f.GameRecord.Bytes(), Bytes(mated.begin(), mated.begin() + 80));
+}
+
+TEST_F(Replay, PlayOnContinuesFromTheShownPositionAndItsRecordKeepsTheWholeGame) {
+    const Bytes mated = ReadCorpus("mated.gam");
+    WriteRecord("mated", mated);
+    const auto playTheRest = [&](int from) {
+        for (std::size_t at = static_cast<std::size_t>(from) * 4; at < mated.size(); at += 4) {
+            const TRecordEntry e = DecodeRecordEntry(&mated[at], 4);
+            ASSERT_TRUE(f.Engine->PlayUserMove(e.From, e.To, e.Piece));
+            f.SelectedSquare = e.From;
+            f.LastMoveTo = e.To;
+            f.AfterMove();
+        }
+    };
+
+    // Two players, from the position after 20 plies (a take-back on the way).
+    f.show();
+    Open("mated");
+    Press(22);
+    f.Button14Click();
+    const Snapshot shown = Now();
+    dialogs.AskAnswers.push_back(true);
+    f.BHratDalClick();
+    ASSERT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_EQ(dialogs.Questions[0].Yes, "EN 0");
+    EXPECT_FALSE(f.ReplayStream);
+    EXPECT_EQ(Now(), shown);
+    for (QWidget* w : {f.BVzdat, f.BRemis, f.Button14}) EXPECT_TRUE(w->isVisibleTo(&f));
+    for (QWidget* w : {f.BDT, f.BHratDal}) EXPECT_FALSE(w->isVisibleTo(&f));
+    EXPECT_EQ(f.SGTahy->rowCount(), 10);
+    EXPECT_EQ(f.GameRecord.Position(), 80u);
+    // The rest of the game, saved, replays to the same end.
+    dialogs.InputAnswers.push_back(QStringLiteral("again"));
+    playTheRest(20);
+    ASSERT_TRUE(f.GameOver);
+    const Snapshot end = Now();
+    EXPECT_TRUE(folder.ReadBytes("Replays/again.gam") == ToQt(mated));
+    f.BNavratClick();
+    dialogs.Messages.clear();
+    Open("again");
+    Press(45);
+    EXPECT_EQ(Now(), end);
+    EXPECT_EQ(dialogs.AllMessages(), WhiteWins + Mate);
+
+    // Against the computer: the side choice over the replay; Back returns to it.
+    f.BNavratClick();
+    Open("mated");
+    Press(20);
+    dialogs.AskAnswers.push_back(false);
+    f.BHratDalClick();
+    EXPECT_TRUE(f.Image5->isVisibleTo(&f));
+    f.BZpetClick();
+    ASSERT_TRUE(Replaying());
+    EXPECT_EQ(Now(), shown);
+    dialogs.AskAnswers.push_back(false);
+    f.BHratDalClick();
+    f.Image7Click(f.Image5);
+    EXPECT_FALSE(f.ReplayStream);
+    EXPECT_TRUE(f.VsComputer);
+    EXPECT_FALSE(f.ComputerPlaysWhite);
+    EXPECT_FALSE(f.Thinking());
+    EXPECT_EQ(Now(), shown);
+    EXPECT_EQ(f.GameRecord.Position(), 80u);
 }

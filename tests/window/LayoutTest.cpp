@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -102,7 +103,8 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
              for (TkButton* b : {f.Button13, f.Button2, f.Button4, f.Button8, f.BZpet}) fitsButton(b);
          }},
         {"link and side panel buttons", [&](TForm1& f) {
-             for (TkButton* b : {f.Button15, f.Button16, f.BNavrat, f.BDT, f.BVzdat, f.BRemis, f.Button14, f.Button9, f.BTahni})
+             for (TkButton* b : {f.Button15, f.Button16, f.BNavrat, f.BDT, f.BVzdat, f.BRemis, f.Button14, f.Button9, f.BTahni,
+                                 f.BHratDal})
                  fitsButton(b);
          }},
         {"orientation items", [](TForm1& f) {
@@ -210,7 +212,27 @@ TEST_F(Layout, NothingLeavesTheWindowOrCoversAnotherControlAtAnySize) {
                 form->LMysleni->show();
                 ExpectLaidOut(form->Panel1);
                 ExpectLaidOut(form->PGMnu);
+                // The move list only where the room beside the side panel
+                // holds it: never at the form's own size.
+                const int room = W - form->PGMnu->geometry().right() - 1 - TForm1::SidePanelGap - 1;
+                EXPECT_EQ(form->SGTahy->isVisible(), room >= TForm1::MoveListMinWidth);
+                if (size.width() <= TForm1::FormWidth) {
+                    EXPECT_FALSE(form->SGTahy->isVisible());
+                }
+                if (size == QSize(1920, 1080)) {
+                    EXPECT_TRUE(form->SGTahy->isVisible());
+                }
                 form->LMysleni->hide();
+                form->BNavratClick();
+            }
+            {
+                SCOPED_TRACE("replay with the move list and play on");
+                form->Button4->click();
+                form->LBGames->setCurrentRow(0);
+                form->LBGamesMouseUp(Qt::LeftButton, 1, 1);
+                ASSERT_TRUE(form->BHratDal->isVisible());
+                ExpectLaidOut(form->Panel1);
+                ExpectLaidOut(form->PGMnu);
                 form->BNavratClick();
             }
         }

@@ -1,13 +1,14 @@
 // Takes the README's screenshots of the real window on the staged data, as a
 // player sees it: the menu in each shipped language, the side choice, and
 // the game screen in check, after a refused move, while the computer thinks
-// and at the end of a game.
+// and at the end of a game, and a replay with the move list in a wide window.
 // Usage: tarnvik-screenshots <output folder>   (run offscreen)
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <chrono>
@@ -138,6 +139,22 @@ void Games() {
     }
 }
 
+void MoveList() {
+    // A recorded game replayed to its 30th move: the list beside the side
+    // panel, the move shown marked, and Play on from here.
+    TScene scene("English", 1366, 768);
+    scene.Form->CBAnimate->setChecked(false);
+    QFile corpus(QStringLiteral(TARNVIK_REPLAY_CORPUS "/mated.gam"));
+    if (!corpus.open(QIODevice::ReadOnly)) Fail("the recorded game is missing");
+    scene.Folder.WriteBytes("Replays/mated.gam", corpus.readAll());
+    scene.Form->Button4Click();
+    scene.Form->LBGames->setCurrentRow(0);
+    scene.Form->LBGamesMouseUp(Qt::LeftButton, 1, 1);
+    for (int i = 0; i < 30; ++i) scene.Form->BDTClick();
+    if (!scene.Form->SGTahy->isVisible()) Fail("the move list is not shown");
+    scene.Save("replay-move-list.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +168,6 @@ int main(int argc, char** argv) {
     Output.mkpath(QStringLiteral("."));
     Menus();
     Games();
+    MoveList();
     return Failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,105 @@
+// The moves of a game as text: the move list the window shows, and the game
+// text copied to and pasted from the clipboard. No Qt.
+//
+// A game text is a header line with the start position in the position
+// notation, then the moves numbered by move pairs, then an end line when the
+// game has ended:
+//   1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -
+//   1. e3e4 e6e5
+//   2. g2e2 P@e4†
+//   0-1 resignation
+// Moves are written as the notation writes them (e3e4, e6e7+ for a promotion,
+// P@e5 for a drop); a move that gives check is followed by the check mark †.
+// A game whose first move is Black's starts "1... e6e5". The end line is the
+// result (1-0, 0-1 or 1/2-1/2) and how the game ended, in the words of
+// EndWords.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GameEnd.h"
+#include "GameRecord.h"
+#include "Tchs.h"
+
+namespace tarnvik {
+
+// The check mark after a move, UTF-8 (a "+" after a move is its promotion).
+inline constexpr std::string_view CheckMark = "\u2020";
+
+// How a game ended, as its end line says; None while it goes on.
+enum class TGameTextEnd { None, Checkmate, Stalemate, Repetition, QuietPlies, GameLength, Resignation, AgreedDraw };
+
+// A move of a game and whether it gives check.
+struct TGameMove {
+    TMove Move{};
+    bool Check = false;
+};
+
+// The moves of a game from its start position, and its end.
+struct TGameMoves {
+    // The start position in the position notation.
+    std::string Start;
+    TPieceColour StartSide = White;
+    std::vector<TGameMove> Moves;
+    TGameTextEnd End = TGameTextEnd::None;
+
+    // A new game from the start position.
+    static TGameMoves FromStartPosition();
+    // A game from the board's position, without moves.
+    static TGameMoves FromPosition(const TCBoard& board);
+    bool StartsFromStartPosition() const;
+    // The side to move after the moves (the loser of a mate or a resignation).
+    TPieceColour SideToMove() const;
+    // "1-0", "0-1", "1/2-1/2", or empty while the game goes on.
+    std::string Result() const;
+    // Appends the last move made on board (its top undo record).
+    void AddLastMove(const TCBoard& board);
+};
+
+// The words of an end line after the result, in TGameTextEnd order from Checkmate.
+std::string_view EndWords(TGameTextEnd end);
+TGameTextEnd GameTextEndOf(TGameEnd end);
+
+// A move as the list shows it: the notation and the check mark.
+std::string MoveText(const TGameMove& move);
+
+// One row of the move list: the move number, White's move and Black's (either
+// may be empty: Black's first move of a game that starts with it, or the reply
+// not made yet). First and Second index Moves, -1 when empty.
+struct TMoveListRow {
+    std::string Number;
+    std::string White;
+    std::string Black;
+    int First = -1;
+    int Second = -1;
+};
+std::vector<TMoveListRow> MoveListRows(const TGameMoves& game);
+
+// The game text above, lines separated by "\n".
+std::string WriteGameText(const TGameMoves& game);
+
+// What a pasted text holds.
+enum class TPastedKind { Position, Game };
+
+// Reads a position text (its first line a position in either notation; any
+// further lines positions too, as a copied position has its FEN as a second
+// line) or a game text. board is used to check the moves and is left at the
+// end of the game read. False, with the notation reader's message in *error,
+// when the text is neither.
+bool ReadPastedText(std::string_view text, TCBoard& board, TPastedKind& kind, TGameMoves& game,
+                    std::string* error = nullptr);
+
+// Sets up the game's start position on board (NewGame for the start position).
+bool SetUpStart(TCBoard& board, const TGameMoves& game);
+
+// The record of the game's moves and end entry (resignation or agreed draw).
+TRecordStream RecordOfGame(const TGameMoves& game);
+
+// Replays record on board from the board's position, with the step the
+// replay uses, up to the end of the game, the record's end or its first bad
+// entry; game receives the moves and the end (its Start is left alone).
+void ReadRecordMoves(TCBoard& board, TRecordStream record, TGameMoves& game);
+
+}  // namespace tarnvik
