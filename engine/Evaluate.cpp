@@ -82,6 +82,21 @@ constexpr ShelterTable TheShelterTable = MakeShelterTable();
 // Rearmost pawn rows are 0..7.
 inline int ShelterPenalty(int colour, int own, int enemy) { return TheShelterTable.Penalty[colour][own & 7][enemy & 7]; }
 
+// The pawn part of a king's safety on the column, given the rearmost pawn rows
+// of both colours: on a wing the shelter of its three nearest files, on file D
+// or E 10 for each open file of its own and the neighbouring ones.
+inline int KingPawnTerm(const std::uint8_t (&pawnRank)[2][10], int colour, int column) {
+    const auto shelter = [&](int slot) {
+        return ShelterPenalty(colour, pawnRank[colour][slot], pawnRank[colour ^ 1][slot]);
+    };
+    if (column <= 2) return shelter(1) + shelter(2) + shelter(3) / 2;
+    if (column >= 5) return shelter(8) + shelter(7) + shelter(6) / 2;
+    int v = 0;
+    for (int slot = column; slot <= column + 2; ++slot)
+        if (pawnRank[White][slot] == 0 && pawnRank[Black][slot] == 7) v -= 10;
+    return v;
+}
+
 }  // namespace
 
 // The pawn terms of the position whose pawns stand on the given squares (White's,
@@ -110,31 +125,23 @@ const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[
     e.Pawns[Black] = pawns[Black];
     std::memcpy(e.Rank, rank, sizeof rank);
 
-    // Per file slot: no pawn of a colour on it, and no pawn at all.
+    // Per file slot: no pawn of a colour on it.
     bool noPawn[2][10];
-    bool openFile[10];
     for (int slot = 0; slot < 10; ++slot) {
         noPawn[White][slot] = rank[White][slot] == 0;
         noPawn[Black][slot] = rank[Black][slot] == 7;
-        openFile[slot] = noPawn[White][slot] && noPawn[Black][slot];
     }
-    // A king on file D or E loses 10 for each open file of its own and the
-    // neighbouring ones, whatever its colour.
-    const int centre[2] = {-10 * (openFile[3] + openFile[4] + openFile[5]),
-                           -10 * (openFile[4] + openFile[5] + openFile[6])};
     for (int colour = White; colour <= Black; ++colour) {
         int score = 0;
         for (std::uint64_t rest = pawns[colour]; rest != 0; rest &= rest - 1)
             score += PawnScore(rank, std::countr_zero(rest), colour);
         e.Score[colour] = score;
-        // The shelter of a king on the wing: its three nearest files.
-        auto shelter = [&](int slot) {
-            return ShelterPenalty(colour, rank[colour][slot], rank[colour ^ 1][slot]);
-        };
-        const int west = shelter(1) + shelter(2) + shelter(3) / 2;
-        const int east = shelter(8) + shelter(7) + shelter(6) / 2;
+        // The three wing columns on each side share one shelter.
+        const int west = KingPawnTerm(rank, colour, 0);
+        const int east = KingPawnTerm(rank, colour, 7);
         for (int c = 0; c < 8; ++c)
-            e.Shelter[colour][c] = static_cast<std::int16_t>(c <= 2 ? west : c >= 5 ? east : centre[c - 3]);
+            e.Shelter[colour][c] =
+                static_cast<std::int16_t>(c <= 2 ? west : c >= 5 ? east : KingPawnTerm(rank, colour, c));
         // A rook on a file without an own pawn: 15 when no enemy pawn is on
         // it either, else 10.
         for (int c = 0; c < 8; ++c)
@@ -204,23 +211,14 @@ int TCBoard::EvaluatePawn(int square) { return PawnScore(PawnRank, square, Colou
 int TCBoard::EvaluateKing(int square) {
     const int colour = Colour[square];
     const int c = ColumnOf(square);
-    int v = KingSquareTable[TableSquare(square, colour)];
-    const TPieceColour own = static_cast<TPieceColour>(colour);
-    if (c <= 2) {
-        v += ShelterFile(1, own) + ShelterFile(2, own) + ShelterFile(3, own) / 2;
-    } else if (c >= 5) {
-        v += ShelterFile(8, own) + ShelterFile(7, own) + ShelterFile(6, own) / 2;
-    } else {
-        for (int slot = c; slot <= c + 2; ++slot)
-            if (PawnRank[White][slot] == 0 && PawnRank[Black][slot] == 7) v -= 10;
-    }
+    const int v = KingSquareTable[TableSquare(square, colour)] + KingPawnTerm(PawnRank, colour, c);
     return v * PieceMaterial[colour ^ 1] / FullKingSafetyMaterial;
 }
 
 // Shelter penalty (zero or negative) of one file slot 1..8 for the king of the
 // colour, from the rearmost pawns of both colours read on White's scale.
 int TCBoard::ShelterFile(int fileSlot, TPieceColour colour) {
-    return ShelterPenaltyOf(colour, PawnRank[colour][fileSlot], PawnRank[colour ^ 1][fileSlot]);
+    return ShelterPenalty(colour, PawnRank[colour][fileSlot], PawnRank[colour ^ 1][fileSlot]);
 }
 
 }  // namespace tarnvik

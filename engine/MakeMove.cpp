@@ -61,6 +61,9 @@ bool TCBoard::DoMove(TMove m) {
         if (Colour[f] != s || Colour[t] == s || Kind[f] + promotion > PromotedRook) return false;
     }
 
+#ifndef NDEBUG
+    const bool wasOk = PlacementIsOk();
+#endif
     // Whether the mover stands in check before the move decides how much of
     // the attack test the move needs afterwards.
     TPositionState& before = PositionState[UndoCount];
@@ -156,7 +159,9 @@ bool TCBoard::DoMove(TMove m) {
         return false;
     }
     Hash = hash;
-    assert(CachesAreOk());
+    // A sound board stays sound, unless a king was taken (possible only from a
+    // position set up with the side not to move in check).
+    assert(CachesAreOk() && (!wasOk || taken == King || PlacementIsOk()));
     return true;
 }
 
@@ -164,6 +169,9 @@ bool TCBoard::DoMove(TMove m) {
 // nothing when there is no record.
 void TCBoard::UndoMove() {
     if (UndoCount <= 0) return;
+#ifndef NDEBUG
+    const bool wasOk = PlacementIsOk();
+#endif
     Side = XSide;
     XSide = Side ^ 1;
     const TPieceColour s = Side;
@@ -213,7 +221,7 @@ void TCBoard::UndoMove() {
             if (captured <= PromotedRook) KindSquares[x][captured] |= toBit;
         }
     }
-    assert(CachesAreOk());
+    assert(CachesAreOk() && (!wasOk || PlacementIsOk()));
 }
 
 // Enters the first listed move of ply 0 that matches and is legal, then

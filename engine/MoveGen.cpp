@@ -12,6 +12,7 @@ namespace tables {
 constexpr Tables TheTables = MakeTables();
 }  // namespace tables
 
+using tables::NearestOnRay;
 using tables::TheTables;
 
 namespace {
@@ -19,10 +20,6 @@ namespace {
 constexpr std::int32_t CaptureBase = 1000000;
 constexpr std::int32_t PromotionScore = 1000040;
 constexpr std::int32_t DropBase = 100;
-
-constexpr std::uint64_t FileA = 0x0101010101010101ull;
-// Row 0 (rank 8) for White, row 7 (rank 1) for Black: no pawn is dropped there.
-constexpr std::uint64_t LastRank[2] = {0xffull, 0xffull << 56};
 
 // Bit per kind for the slides of the attack test.
 constexpr unsigned DiagonalSliders = (1u << Bishop) | (1u << PromotedBishop);
@@ -111,11 +108,6 @@ void TCBoard::AddMove(int from, int to) {
 }
 
 namespace {
-
-// The nearest square of a non-empty set on a ray in direction d.
-inline int NearestOnRay(int d, std::uint64_t squares) {
-    return tables::DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
-}
 
 // The directions a kind slides in, or null.
 inline const int* SlideDirections(TPieceKind kind) {
@@ -293,6 +285,17 @@ bool TCBoard::IsAttacked(int square, TPieceColour by) const {
     return false;
 }
 
+// The promoted pawn and knight step as the queen does; bishops and rooks only
+// slide.
+std::uint64_t TCBoard::StepAttackersOf(int square, TPieceColour by) const {
+    const std::uint64_t* kinds = KindSquares[by];
+    const auto& attackers = TheTables.StepAttackers[by];
+    return (attackers[Pawn][square] & kinds[Pawn]) | (attackers[Knight][square] & kinds[Knight]) |
+           (attackers[Queen][square] & (kinds[Queen] | kinds[PromotedPawn] | kinds[PromotedKnight])) |
+           (attackers[King][square] & kinds[King]) | (attackers[PromotedBishop][square] & kinds[PromotedBishop]) |
+           (attackers[PromotedRook][square] & kinds[PromotedRook]);
+}
+
 // Step attackers by kind, then the nearest piece on each line from the king
 // that holds a slider of the other colour.
 bool TCBoard::KingAttacked(TPieceColour colour) const {
@@ -300,13 +303,7 @@ bool TCBoard::KingAttacked(TPieceColour colour) const {
     if (colour > Black || Kind[king] != King || Colour[king] != colour) return IsInCheck(colour);
     const TPieceColour by = colour ^ 1;
     const std::uint64_t* kinds = KindSquares[by];
-    const auto& attackers = TheTables.StepAttackers[by];
-    if ((TheTables.AnyStepAttacker[by][king] & Pieces[by]) != 0 &&
-        ((attackers[Pawn][king] & kinds[Pawn]) | (attackers[Knight][king] & kinds[Knight]) |
-         (attackers[Queen][king] & (kinds[Queen] | kinds[PromotedPawn] | kinds[PromotedKnight])) |
-         (attackers[King][king] & kinds[King]) | (attackers[PromotedBishop][king] & kinds[PromotedBishop]) |
-         (attackers[PromotedRook][king] & kinds[PromotedRook])) != 0)
-        return true;
+    if ((TheTables.AnyStepAttacker[by][king] & Pieces[by]) != 0 && StepAttackersOf(king, by) != 0) return true;
     const std::uint64_t occupied = Pieces[White] | Pieces[Black];
     const std::uint64_t diagonal = kinds[Bishop] | kinds[PromotedBishop];
     if (TheTables.DiagonalMask[king] & diagonal) {
@@ -363,22 +360,18 @@ bool TCBoard::AttackedThrough(TPieceColour colour, int square) const {
     return false;
 }
 
-// The first king of the colour, as a scan from square 0 would find it; true
-// when there is none.
+int TCBoard::FindKing(TPieceColour colour) const {
+    if (colour > Black) return -1;
+    const int king = KingSquare[colour];
+    if (Kind[king] == King && Colour[king] == colour) return king;
+    for (int sq = 0; sq < 64; ++sq)
+        if (Kind[sq] == King && Colour[sq] == colour) return sq;
+    return -1;
+}
+
 bool TCBoard::IsInCheck(TPieceColour colour) const {
-    if (colour > Black) return true;
-    int king = KingSquare[colour];
-    if (Kind[king] != King || Colour[king] != colour) {
-        king = -1;
-        for (int sq = 0; sq < 64; ++sq) {
-            if (Kind[sq] == King && Colour[sq] == colour) {
-                king = sq;
-                break;
-            }
-        }
-        if (king < 0) return true;
-    }
-    return IsAttacked(king, colour ^ 1);
+    const int king = FindKing(colour);
+    return king < 0 || IsAttacked(king, colour ^ 1);
 }
 
 }  // namespace tarnvik

@@ -2,6 +2,7 @@
 // precomputed target lists, and the reverse lists used by the attack test.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "TchsTypes.h"
@@ -149,5 +150,10 @@ constexpr Tables MakeTables() {
 }
 
 extern const Tables TheTables;
+
+// The nearest square of a non-empty set on a ray in direction d.
+inline int NearestOnRay(int d, std::uint64_t squares) {
+    return DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
+}
 
 }  // namespace tarnvik::tables

@@ -7,15 +7,12 @@
 
 namespace tarnvik {
 
+using tables::NearestOnRay;
 using tables::TheTables;
 
 namespace {
 
-constexpr std::uint64_t Bit(int sq) { return std::uint64_t{1} << sq; }
 constexpr std::uint64_t AllSquares = ~std::uint64_t{0};
-constexpr std::uint64_t Row0 = 0xffull;
-constexpr std::uint64_t Row7 = 0xffull << 56;
-constexpr std::uint64_t FileA = 0x0101010101010101ull;
 
 // Whether a piece of this kind slides along direction d.
 bool SlidesAlong(TPieceKind kind, int d) {
@@ -25,11 +22,6 @@ bool SlidesAlong(TPieceKind kind, int d) {
 // Generation writes FirstMove entry Ply + 1 for every ply but the last.
 bool DepthFits(const TCBoard& b, int depth) {
     return b.Ply < static_cast<std::uint32_t>(MaxPly) && depth < MaxPly - static_cast<int>(b.Ply);
-}
-
-// The nearest of a set of squares on a ray from a square in direction d.
-int Nearest(int d, std::uint64_t squares) {
-    return tables::DirectionOffset[d] > 0 ? std::countr_zero(squares) : 63 - std::countl_zero(squares);
 }
 
 // Counts the targets of the piece on sq that lie in `allowed`.
@@ -42,7 +34,7 @@ int CountPieceMoves(const TCBoard& b, int sq, std::uint64_t allowed) {
     const std::uint8_t* step = TheTables.Steps[side][kind][sq];
     for (int i = 0; i < steps; ++i) {
         const int to = step[i];
-        if (b.Colour[to] != side && (allowed & Bit(to))) ++count;
+        if (b.Colour[to] != side && (allowed & SquareBit(to))) ++count;
     }
     const int* directions;
     if (tables::SlidesDiagonally(kind))
@@ -59,7 +51,7 @@ int CountPieceMoves(const TCBoard& b, int sq, std::uint64_t allowed) {
             const int to = ray[i];
             const TPieceColour target = b.Colour[to];
             if (target == side) break;
-            if (allowed & Bit(to)) ++count;
+            if (allowed & SquareBit(to)) ++count;
             if (target == xside) break;
         }
     }
@@ -92,29 +84,14 @@ int CountLegalMoves(TCBoard& b) {
 
     const TPieceColour side = b.Side;
     const TPieceColour xside = b.XSide;
-    int king = b.KingSquare[side];
-    if (b.Kind[king] != King || b.Colour[king] != side) {
-        king = -1;
-        for (int sq = 0; sq < 64; ++sq)
-            if (b.Kind[sq] == King && b.Colour[sq] == side) {
-                king = sq;
-                break;
-            }
-        if (king < 0) return 0;  // no king: every move leaves "its king" attacked
-    }
+    const int king = b.FindKing(side);
+    if (king < 0) return 0;  // no king: every move leaves "its king" attacked
 
     // Checkers (step attackers, then sliders) and the own pieces pinned to the king.
-    int checkers = 0;
-    std::uint64_t checkMask = AllSquares;  // targets that answer the check
-    std::uint64_t candidates = TheTables.AnyStepAttacker[xside][king] & b.Pieces[xside];
-    while (candidates != 0) {
-        const int sq = std::countr_zero(candidates);
-        candidates &= candidates - 1;
-        if (b.Kind[sq] < 10 && ((TheTables.StepAttackers[xside][b.Kind[sq]][king] >> sq) & 1u)) {
-            ++checkers;
-            checkMask = Bit(sq);
-        }
-    }
+    const std::uint64_t stepCheckers = b.StepAttackersOf(king, xside);
+    int checkers = std::popcount(stepCheckers);
+    // Targets that answer the check: with two checkers only king moves do.
+    std::uint64_t checkMask = stepCheckers != 0 ? stepCheckers : AllSquares;
     const std::uint64_t occupied = b.Pieces[White] | b.Pieces[Black];
     std::uint64_t pinned = 0;
     std::uint64_t pinLine[8] = {};
@@ -125,7 +102,7 @@ int CountLegalMoves(TCBoard& b) {
         const std::uint64_t ray = TheTables.RayMask[king][d];
         const std::uint64_t blockers = ray & occupied;
         if (blockers == 0) continue;
-        const int first = Nearest(d, blockers);
+        const int first = NearestOnRay(d, blockers);
         if (b.Colour[first] != side) {
             if (b.Kind[first] <= PromotedRook && SlidesAlong(b.Kind[first], d)) {
                 ++checkers;
@@ -135,9 +112,9 @@ int CountLegalMoves(TCBoard& b) {
         }
         const std::uint64_t behind = blockers & TheTables.RayMask[first][d];
         if (behind == 0) continue;
-        const int second = Nearest(d, behind);
+        const int second = NearestOnRay(d, behind);
         if (b.Colour[second] == xside && b.Kind[second] <= PromotedRook && SlidesAlong(b.Kind[second], d)) {
-            pinned |= Bit(first);
+            pinned |= SquareBit(first);
             pinnedSquare[pins] = first;
             pinLine[pins++] = ray & ~TheTables.RayMask[second][d];
         }
@@ -149,7 +126,7 @@ int CountLegalMoves(TCBoard& b) {
     {
         b.Colour[king] = Empty;
         b.Kind[king] = Empty;
-        b.Pieces[side] &= ~Bit(king);
+        b.Pieces[side] &= ~SquareBit(king);
         const int steps = TheTables.StepCount[side][King][king];
         const std::uint8_t* step = TheTables.Steps[side][King][king];
         for (int i = 0; i < steps; ++i) {
@@ -158,7 +135,7 @@ int CountLegalMoves(TCBoard& b) {
         }
         b.Colour[king] = side;
         b.Kind[king] = King;
-        b.Pieces[side] |= Bit(king);
+        b.Pieces[side] |= SquareBit(king);
     }
     if (checkers >= 2) return count;
 
@@ -168,7 +145,7 @@ int CountLegalMoves(TCBoard& b) {
     for (int sq = 0; sq < 64; ++sq) {
         const TPieceColour colour = b.Colour[sq];
         if (colour == Empty) {
-            empty |= Bit(sq);
+            empty |= SquareBit(sq);
             continue;
         }
         if (colour != side || sq == king) continue;
@@ -176,7 +153,7 @@ int CountLegalMoves(TCBoard& b) {
         if (kind == Pawn) pawnFiles |= 1u << ColumnOf(sq);
         if (kind > PromotedRook) continue;
         std::uint64_t allowed = checkMask;
-        if (pinned & Bit(sq)) {
+        if (pinned & SquareBit(sq)) {
             for (int p = 0; p < pins; ++p)
                 if (pinnedSquare[p] == sq) allowed &= pinLine[p];
         }
@@ -189,7 +166,7 @@ int CountLegalMoves(TCBoard& b) {
     const int pieceKinds = (hand[Knight] != 0) + (hand[Bishop] != 0) + (hand[Rook] != 0) + (hand[Queen] != 0);
     count += pieceKinds * std::popcount(dropSquares);
     if (hand[Pawn] != 0) {
-        std::uint64_t pawnSquares = dropSquares & ~(side == White ? Row0 : Row7);
+        std::uint64_t pawnSquares = dropSquares & ~LastRank[side];
         for (int file = 0; file < 8; ++file)
             if ((pawnFiles >> file) & 1u) pawnSquares &= ~(FileA << file);
         count += std::popcount(pawnSquares);

@@ -135,6 +135,13 @@ void TCBoard::RefreshCaches() {
 }
 
 bool TCBoard::BoardIsOk() const {
+    if (!PlacementIsOk()) return false;
+    if (UndoCount < 0 || UndoCount > MaxUndo) return false;
+    if (QuietPlies > UndoCount) return false;
+    return CachesAreOk();
+}
+
+bool TCBoard::PlacementIsOk() const {
     if (Side > Black || XSide != (Side ^ 1)) return false;
     int kings[2] = {0, 0};
     for (int square = 0; square < 64; ++square) {
@@ -147,14 +154,11 @@ bool TCBoard::BoardIsOk() const {
     }
     if (kings[White] != 1 || kings[Black] != 1) return false;
     if (Reserve[White][King] != 0 || Reserve[Black][King] != 0) return false;
-    if (UndoCount < 0 || UndoCount > MaxUndo) return false;
-    if (QuietPlies > UndoCount) return false;
     std::uint32_t hash = 0;
     for (int square = 0; square < 64; ++square)
         if (Colour[square] != Empty) hash ^= ZobristPiece[Colour[square]][Kind[square]][square];
     if (Side == Black) hash ^= ZobristSide;
-    if (hash != Hash) return false;
-    return CachesAreOk();
+    return hash == Hash;
 }
 
 bool TCBoard::CachesAreOk() const {

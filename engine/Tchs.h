@@ -14,7 +14,7 @@ public:
     // position and reseeds the generator from the clock.
     TCBoard();
 
-    // --- Position (Tchs position) -------------------------------------------
+    // --- Position -----------------------------------------------------------
     // Sets up the start position and generates White's first moves into ply 0.
     void NewGame();
     // Recomputes Hash from Colour, Kind and Side, and the piece sets
@@ -37,6 +37,12 @@ public:
     bool IsAttacked(int square, TPieceColour by) const;
     // True when the king of `colour` is attacked, or when it has no king.
     bool IsInCheck(TPieceColour colour) const;
+    // The square of the king of `colour`: KingSquare when a king of that colour
+    // stands there, else the first one from square 0; -1 when it has none.
+    int FindKing(TPieceColour colour) const;
+    // The pieces of colour `by` that reach the square by a step (slides not
+    // included), from the piece sets of KindSquares.
+    std::uint64_t StepAttackersOf(int square, TPieceColour by) const;
     // The same answer from the piece sets of KindSquares, for a board whose
     // caches are up to date (every board DoMove and the search work on).
     bool KingAttacked(TPieceColour colour) const;
@@ -58,14 +64,17 @@ public:
     bool TakeBackMove();
     // Earlier occurrences of the current Hash within the last QuietPlies plies.
     int RepetitionCount() const;
-    // Debug check of the invariants: colour and kind agree, one king per side,
-    // XSide = Side ^ 1, no king in hand, Hash equal to a fresh ComputeHash,
-    // and CachesAreOk.
+    // Debug check of the invariants: PlacementIsOk, the undo stack within its
+    // bounds, QuietPlies no longer than the moves made, and CachesAreOk.
     bool BoardIsOk() const;
+    // Colour and kind agree, one king per side, XSide = Side ^ 1, no king in
+    // hand, Hash equal to a fresh ComputeHash.
+    bool PlacementIsOk() const;
     // The caches and what PositionState knows of the position agree with a
     // fresh computation from the board: Pieces, KingSquare, KindSquares, the
-    // evaluation sums and the check state. DoMove and UndoMove assert it in
-    // debug builds.
+    // evaluation sums and the check state. In debug builds DoMove and UndoMove
+    // assert CachesAreOk after the move, and PlacementIsOk when it held before
+    // (the move history a test sets up, such as QuietPlies, is left alone).
     bool CachesAreOk() const;
     // Re-reads the engine's caches (king squares, occupied squares) from the
     // board; call it after editing Colour, Kind or Side directly, together

@@ -72,6 +72,13 @@ struct TUndoRecord {
 };
 static_assert(sizeof(TUndoRecord) == 12);
 
+// Square sets: bit n stands for square n.
+constexpr std::uint64_t SquareBit(int square) { return std::uint64_t{1} << square; }
+constexpr std::uint64_t FileA = 0x0101010101010101ull;
+// The last rank of each colour's pawns: row 0 (rank 8) for White, row 7
+// (rank 1) for Black; a pawn arriving there promotes, none is dropped there.
+constexpr std::uint64_t LastRank[2] = {0xffull, 0xffull << 56};
+
 constexpr TPieceColour OtherColour(TPieceColour c) { return c ^ 1; }
 constexpr bool IsPromotedKind(TPieceKind k) { return k >= PromotedPawn && k <= PromotedRook; }
 // The kind a piece counts as once captured into a reserve.
