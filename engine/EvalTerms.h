@@ -13,6 +13,7 @@ namespace tarnvik::eval {
 inline constexpr int PieceValue[10] = {50, 250, 400, 600, 300, 0, 300, 300, 500, 700};
 
 // Nine tenths of the value of each kind a reserve can hold (pawn .. queen).
+// clang-format off
 inline constexpr int ReserveValue[5] = {
     PieceValue[0] * 9 / 10, PieceValue[1] * 9 / 10, PieceValue[2] * 9 / 10,
     PieceValue[3] * 9 / 10, PieceValue[4] * 9 / 10,
@@ -76,6 +77,7 @@ inline constexpr int KingEndgameTable[64] = {
     10,  20,  30,  40,  40,  30,  20,  10,
      0,  10,  20,  30,  30,  20,  10,   0,
 };
+// clang-format on
 
 // A rook on the row next to the opponent's back row.
 inline constexpr int RookNearBackRow = 20;
@@ -106,7 +108,9 @@ constexpr int StaticOf(std::uint64_t terms) { return static_cast<int>(terms & St
 constexpr int PieceMaterialOf(std::uint64_t terms) {
     return static_cast<int>((terms >> StaticBits) & PieceMaterialMask);
 }
-constexpr int PawnMaterialOf(std::uint64_t terms) { return static_cast<int>(terms >> (StaticBits + PieceMaterialBits)); }
+constexpr int PawnMaterialOf(std::uint64_t terms) {
+    return static_cast<int>(terms >> (StaticBits + PieceMaterialBits));
+}
 
 struct PieceTerms {
     std::uint64_t OnBoard[2][10][64];  // by colour, kind and square

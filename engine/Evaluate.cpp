@@ -31,7 +31,7 @@ inline int PawnScore(const std::uint8_t (&pawnRank)[2][10], int square, int colo
         if (own[f - 1] == 0 && own[f + 1] == 0)
             v -= 20;  // isolated
         else if (own[f - 1] < r && own[f + 1] < r)
-            v -= 8;  // backward
+            v -= 8;                                                                      // backward
         if (enemy[f - 1] >= r && enemy[f] >= r && enemy[f + 1] >= r) v += (7 - r) * 20;  // passed
     } else {
         const std::uint8_t* own = pawnRank[Black];
@@ -80,7 +80,9 @@ constexpr ShelterTable MakeShelterTable() {
 constexpr ShelterTable TheShelterTable = MakeShelterTable();
 
 // Rearmost pawn rows are 0..7.
-inline int ShelterPenalty(int colour, int own, int enemy) { return TheShelterTable.Penalty[colour][own & 7][enemy & 7]; }
+inline int ShelterPenalty(int colour, int own, int enemy) {
+    return TheShelterTable.Penalty[colour][own & 7][enemy & 7];
+}
 
 // The pawn part of a king's safety on the column, given the rearmost pawn rows
 // of both colours: on a wing the shelter of its three nearest files, on file D
@@ -140,13 +142,14 @@ const TCBoard::TPawnCacheEntry& TCBoard::PawnTerms(const std::uint64_t (&pawns)[
         const int west = KingPawnTerm(rank, colour, 0);
         const int east = KingPawnTerm(rank, colour, 7);
         for (int c = 0; c < 8; ++c)
-            e.Shelter[colour][c] =
-                static_cast<std::int16_t>(c <= 2 ? west : c >= 5 ? east : KingPawnTerm(rank, colour, c));
+            e.Shelter[colour][c] = static_cast<std::int16_t>(c <= 2   ? west
+                                                             : c >= 5 ? east
+                                                                      : KingPawnTerm(rank, colour, c));
         // A rook on a file without an own pawn: 15 when no enemy pawn is on
         // it either, else 10.
         for (int c = 0; c < 8; ++c)
-            e.RookFile[colour][c] = static_cast<std::int8_t>(
-                noPawn[colour][c + 1] ? (noPawn[colour ^ 1][c + 1] ? 15 : 10) : 0);
+            e.RookFile[colour][c] =
+                static_cast<std::int8_t>(noPawn[colour][c + 1] ? (noPawn[colour ^ 1][c + 1] ? 15 : 10) : 0);
     }
     e.Valid = 1;
     return e;
@@ -194,8 +197,7 @@ int TCBoard::Evaluate() {
             if (opposing <= EndgameMaterial)
                 v += KingEndgameTable[m];
             else  // EvaluateKing(sq), with its pawn terms from the cache
-                v += (KingSquareTable[m] + pawnTerms.Shelter[colour][ColumnOf(sq)]) * opposing /
-                     FullKingSafetyMaterial;
+                v += (KingSquareTable[m] + pawnTerms.Shelter[colour][ColumnOf(sq)]) * opposing / FullKingSafetyMaterial;
         }
         total[colour] = v;
     }

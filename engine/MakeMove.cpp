@@ -152,8 +152,8 @@ bool TCBoard::DoMove(TMove m) {
     // of another piece can only uncover an attack along a line through its
     // origin, and a drop none at all.
     const bool attacked = wasInCheck || (!drop && Kind[t] == King) ? KingAttacked(s)
-                          : drop                                  ? false
-                                                                  : AttackedThrough(s, f);
+                          : drop                                   ? false
+                                                                   : AttackedThrough(s, f);
     if (attacked) {
         UndoMove();
         return false;

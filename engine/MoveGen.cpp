@@ -62,7 +62,8 @@ std::uint64_t PossibleCaptors(const std::uint64_t (&kinds)[10], TPieceColour sid
 static_assert(sizeof(TMoveEntry) == 8 && offsetof(TMoveEntry, Score) == 4);
 constexpr std::uint64_t EntryWord(int from, int to, int piece, std::int32_t score) {
     return static_cast<std::uint64_t>(from) | static_cast<std::uint64_t>(to) << 8 |
-           static_cast<std::uint64_t>(piece) << 16 | static_cast<std::uint64_t>(static_cast<std::uint32_t>(score)) << 32;
+           static_cast<std::uint64_t>(piece) << 16 |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(score)) << 32;
 }
 
 inline void StoreEntry(TMoveEntry& e, std::uint64_t word) {
@@ -119,8 +120,8 @@ inline const int* SlideDirections(TPieceKind kind) {
 // Appends the board move from -> to of a piece of kind mover with its score;
 // `promotes` holds the targets on which the move promotes, `enemy` XSide's
 // pieces. The target holds no piece of Side.
-inline void AppendPieceMove(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover,
-                            std::uint64_t promotes, std::uint64_t enemy) {
+inline void AppendPieceMove(TCBoard& b, std::uint32_t& next, int from, int to, TPieceKind mover, std::uint64_t promotes,
+                            std::uint64_t enemy) {
     if (next >= static_cast<std::uint32_t>(MoveListFillLimit)) return;
     std::uint64_t word;
     if ((promotes >> to) & 1u)
@@ -227,7 +228,8 @@ void TCBoard::GenerateMoves(bool capturesOnly) {
             if (((pawnSquares >> sq) & 1u) && next < static_cast<std::uint32_t>(MoveListFillLimit))
                 StoreEntry(MoveList[next++], square | PawnDrop);
             for (int i = 0; i < dropKindCount; ++i)
-                if (next < static_cast<std::uint32_t>(MoveListFillLimit)) StoreEntry(MoveList[next++], square | dropKinds[i]);
+                if (next < static_cast<std::uint32_t>(MoveListFillLimit))
+                    StoreEntry(MoveList[next++], square | dropKinds[i]);
             continue;
         }
         const TPieceKind kind = Kind[sq];

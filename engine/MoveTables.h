@@ -46,26 +46,22 @@ struct StepRule {
 constexpr StepRule Rule(TPieceColour colour, TPieceKind kind) {
     const bool white = colour == White;
     switch (kind) {
-    case Pawn:
-        return white ? StepRule{1, {-1}, {0}} : StepRule{1, {+1}, {0}};
-    case Knight:
-        return white ? StepRule{4, {-2, -2, 0, 0}, {-1, +1, +1, -1}}
-                     : StepRule{4, {+2, +2, 0, 0}, {+1, -1, +1, -1}};
-    case Queen:
-    case PromotedPawn:
-    case PromotedKnight:
-        return white ? StepRule{6, {0, 0, -1, +1, -1, -1}, {+1, -1, 0, 0, +1, -1}}
-                     : StepRule{6, {0, 0, -1, +1, +1, +1}, {+1, -1, 0, 0, -1, +1}};
-    case King:
-        return StepRule{8, {-1, -1, -1, 0, 0, +1, +1, +1}, {-1, 0, +1, -1, +1, -1, 0, +1}};
-    case PromotedBishop:
-        return white ? StepRule{4, {0, 0, -1, +1}, {+1, -1, 0, 0}}
-                     : StepRule{4, {0, 0, +1, -1}, {+1, -1, 0, 0}};
-    case PromotedRook:
-        return white ? StepRule{4, {+1, +1, -1, -1}, {+1, -1, +1, -1}}
-                     : StepRule{4, {-1, -1, +1, +1}, {+1, -1, +1, -1}};
-    default:
-        return StepRule{0, {}, {}};
+        case Pawn: return white ? StepRule{1, {-1}, {0}} : StepRule{1, {+1}, {0}};
+        case Knight:
+            return white ? StepRule{4, {-2, -2, 0, 0}, {-1, +1, +1, -1}}
+                         : StepRule{4, {+2, +2, 0, 0}, {+1, -1, +1, -1}};
+        case Queen:
+        case PromotedPawn:
+        case PromotedKnight:
+            return white ? StepRule{6, {0, 0, -1, +1, -1, -1}, {+1, -1, 0, 0, +1, -1}}
+                         : StepRule{6, {0, 0, -1, +1, +1, +1}, {+1, -1, 0, 0, -1, +1}};
+        case King: return StepRule{8, {-1, -1, -1, 0, 0, +1, +1, +1}, {-1, 0, +1, -1, +1, -1, 0, +1}};
+        case PromotedBishop:
+            return white ? StepRule{4, {0, 0, -1, +1}, {+1, -1, 0, 0}} : StepRule{4, {0, 0, +1, -1}, {+1, -1, 0, 0}};
+        case PromotedRook:
+            return white ? StepRule{4, {+1, +1, -1, -1}, {+1, -1, +1, -1}}
+                         : StepRule{4, {-1, -1, +1, +1}, {+1, -1, +1, -1}};
+        default: return StepRule{0, {}, {}};
     }
 }
 

@@ -149,7 +149,8 @@ bool SetPosition(TCBoard& board, std::string_view text, std::string* error) {
         for (const char c : fields[2]) {
             const int k = KindOfLetter(c);
             if (k == King) return Fail(error, "king in hand");
-            if (k < 0 || k > Queen) return Fail(error, "bad hand letter " + Quoted(c) + " (P N B R Q, lower case for Black)");
+            if (k < 0 || k > Queen)
+                return Fail(error, "bad hand letter " + Quoted(c) + " (P N B R Q, lower case for Black)");
             const TPieceColour owner = (c >= 'a' && c <= 'z') ? Black : White;
             if (reserve[owner][k] >= MaxHandCount)
                 return Fail(error, "too many pieces in hand (at most " + std::to_string(MaxHandCount) + " of a kind)");
@@ -218,7 +219,8 @@ std::string PositionString(const TCBoard& board) {
     std::string hands;
     for (int colour = 0; colour < 2; ++colour)
         for (int k = Pawn; k <= Queen; ++k)
-            hands.append(board.Reserve[colour][k], LetterOf(static_cast<TPieceKind>(k), static_cast<TPieceColour>(colour)));
+            hands.append(board.Reserve[colour][k],
+                         LetterOf(static_cast<TPieceKind>(k), static_cast<TPieceColour>(colour)));
     s += hands.empty() ? "-" : hands;
     return s;
 }
@@ -240,7 +242,6 @@ std::string SquareName(int square) {
     s[1] = static_cast<char>('8' - RowOf(square));
     return s;
 }
-
 
 bool SetFairyPosition(TCBoard& board, std::string_view fen, std::string* error) {
     const std::vector<std::string_view> fields = SplitFields(fen);
@@ -275,7 +276,8 @@ bool SetFairyPosition(TCBoard& board, std::string_view fen, std::string* error) 
     if (fields.size() > 5 && !IsWholeNumber(fields[5]))
         return Fail(error, "bad move number '" + std::string(fields[5]) + "'");
 
-    const std::string text = engineBoard + " " + std::string(fields[1]) + " " + (hands.empty() ? "-" : std::string(hands));
+    const std::string text =
+        engineBoard + " " + std::string(fields[1]) + " " + (hands.empty() ? "-" : std::string(hands));
     return SetPosition(board, text, error);
 }
 

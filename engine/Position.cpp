@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint8_t E = Empty;
 
 // Row 0 (rank 8) first, eight squares a row.
+// clang-format off
 constexpr TPieceColour StartColours[64] = {
     E, 1, 1, 1, 1, 1, 1, E,
     E, 1, E, E, E, E, 1, E,
@@ -33,6 +34,7 @@ constexpr TPieceKind StartKinds[64] = {
     E, 2, E, E, E, E, 3, E,
     E, 1, 4, 5, 4, 2, 1, E,
 };
+// clang-format on
 
 // The piece sets of a board by colour and kind.
 void ComputeKindSquares(const TCBoard& b, std::uint64_t (&kindSquares)[2][10]) {
@@ -53,12 +55,11 @@ TCBoard::TCBoard() {
     SeedRandom(0);
     for (int colour = 0; colour < 2; ++colour)
         for (int kind = 0; kind < 10; ++kind)
-            for (int square = 0; square < 64; ++square)
-                ZobristPiece[colour][kind][square] = RandomKey();
+            for (int square = 0; square < 64; ++square) ZobristPiece[colour][kind][square] = RandomKey();
     ZobristSide = RandomKey();
     NewGame();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     SeedRandom(static_cast<std::uint32_t>(seconds.count()));
 }
 

@@ -193,14 +193,13 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
     int orderNext = 0, orderGroupEnd = 0;
     for (int i = first; i < last; ++i) {
         int best = i;
-        if (orderBase < 0 && i - first >= LinearPicks && last - i >= OrderMinimum &&
-            last - i <= SelectionLimit) {
+        if (orderBase < 0 && i - first >= LinearPicks && last - i >= OrderMinimum && last - i <= SelectionLimit) {
             orderBase = i;
             StartSelectionOrder(SelectionOrder[Ply], &MoveList[i], last - i);
         }
         if (orderBase >= 0) {
-            best = orderBase + NextInSelectionOrder(SelectionOrder[Ply], last - orderBase, i - orderBase, orderNext,
-                                                    orderGroupEnd);
+            best = orderBase +
+                   NextInSelectionOrder(SelectionOrder[Ply], last - orderBase, i - orderBase, orderNext, orderGroupEnd);
         } else {
             std::int32_t bestScore = MoveList[i].Score;
             for (int j = i + 1; j < last; ++j) {
@@ -247,8 +246,7 @@ int TCBoard::SearchNode(int alpha, int beta, int depth) {
 // limit (NodeLimit above 0) is reached, or when StopSignal is raised. Elapsed time is measured from StartMs,
 // so a clock that wraps past 2^32 ms during the search does not end it early.
 void TCBoard::CheckTime() {
-    if ((NodeLimit > 0 && NodeCount >= NodeLimit) ||
-        (StopSignal && StopSignal->load(std::memory_order_relaxed))) {
+    if ((NodeLimit > 0 && NodeCount >= NodeLimit) || (StopSignal && StopSignal->load(std::memory_order_relaxed))) {
         StopRequested = 1;
         return;
     }
@@ -260,8 +258,8 @@ void TCBoard::CheckTime() {
 // Calendar time in milliseconds since 1970, truncated to 32 bits; only
 // differences of readings are meaningful.
 std::uint32_t TCBoard::NowMs() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ms.count());
 }
 

@@ -212,7 +212,7 @@ public:
     // rest of a long move list in the order the selection will pick it.
     static constexpr int SelectionLimit = 1024;
     struct TSelectionOrder {
-        std::uint64_t Order[SelectionLimit];     // entries by score, then as picked
+        std::uint64_t Order[SelectionLimit];       // entries by score, then as picked
         std::uint16_t PositionOf[SelectionLimit];  // where each entry stands now
         std::uint16_t EntryAt[SelectionLimit];     // which entry stands at each place
     };

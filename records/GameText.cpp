@@ -62,8 +62,7 @@ bool IsMoveNumber(std::string_view word) {
     std::size_t digits = 0;
     while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
     const std::string_view dots = word.substr(digits);
-    return !dots.empty() && dots.find_first_not_of('.') == std::string_view::npos &&
-           (digits > 0 || dots.size() == 3);
+    return !dots.empty() && dots.find_first_not_of('.') == std::string_view::npos && (digits > 0 || dots.size() == 3);
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -94,9 +93,7 @@ TGameMoves TGameMoves::FromPosition(const TCBoard& board) {
 
 bool TGameMoves::StartsFromStartPosition() const { return Start == StartPositionText; }
 
-TPieceColour TGameMoves::SideToMove() const {
-    return Moves.size() % 2 == 0 ? StartSide : OtherColour(StartSide);
-}
+TPieceColour TGameMoves::SideToMove() const { return Moves.size() % 2 == 0 ? StartSide : OtherColour(StartSide); }
 
 std::string TGameMoves::Result() const {
     switch (End) {
@@ -170,8 +167,7 @@ std::string WriteGameText(const TGameMoves& game) {
     return text;
 }
 
-bool ReadPastedText(std::string_view text, TCBoard& board, TPastedKind& kind, TGameMoves& game,
-                    std::string* error) {
+bool ReadPastedText(std::string_view text, TCBoard& board, TPastedKind& kind, TGameMoves& game, std::string* error) {
     const std::vector<std::string_view> lines = Lines(text);
     if (lines.empty()) return Fail(error, "the text is empty");
     if (!ReadPosition(board, lines[0], error)) return false;

@@ -74,13 +74,10 @@ void TkImage::paintEvent(QPaintEvent*) {
         painter.drawImage(0, 0, image_);
 }
 
-void TkImage::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-}
+void TkImage::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 
 void TkImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) emit Click(this);
 }
@@ -168,9 +165,7 @@ void TkRadioGroup::SetItemIndex(int index) {
     }
 }
 
-TkListBox::TkListBox(QWidget* parent) : QListWidget(parent) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-}
+TkListBox::TkListBox(QWidget* parent) : QListWidget(parent) { setSelectionMode(QAbstractItemView::SingleSelection); }
 
 int TkListBox::ItemIndex() const {
     const QListWidgetItem* item = currentItem();

@@ -12,7 +12,9 @@ namespace tarnvik {
 
 namespace {
 
-std::string ToStd(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+std::string ToStd(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 // The code point of the UTF-8 sequence at bytes[i], or -1 when the bytes there
 // are not valid UTF-8 (overlong forms and surrogates included); length receives
@@ -84,7 +86,8 @@ QString ReadableFileName(const QByteArray& nativeName) {
             const QChar::Category category = QChar::category(point);
             if (category == QChar::Other_Control || category == QChar::Other_Format ||
                 category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-                text += QStringLiteral("<U+%1>").arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+                text += QStringLiteral("<U+%1>").arg(
+                    QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
             else
                 text += QString::fromUcs4(&point, 1);
         }

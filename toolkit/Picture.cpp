@@ -35,8 +35,7 @@ QString TruncationOf(const QByteArray& bytes) {
         width = Little(bytes, 18, 2);
         height = Little(bytes, 20, 2);
         bitsPerPixel = Little(bytes, 24, 2);
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
-               headerSize == 124) {
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
         if (bytes.size() < 34) return QString();
         const std::uint32_t compression = Little(bytes, 30, 4);
         if (compression != 0 && compression != 3) return QString();
@@ -53,11 +52,11 @@ QString TruncationOf(const QByteArray& bytes) {
     // compared with what the file holds by division, never by multiplying.
     const std::uint64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     const auto fileSize = static_cast<std::uint64_t>(bytes.size());
-    const bool complete =
-        pixelOffset <= fileSize && (rowBytes == 0 || height <= (fileSize - pixelOffset) / rowBytes);
+    const bool complete = pixelOffset <= fileSize && (rowBytes == 0 || height <= (fileSize - pixelOffset) / rowBytes);
     if (complete) return QString();
-    return QStringLiteral("the bitmap is cut short: its header claims %1 x %2 pixels at %3 bits a pixel, "
-                          "more than its %4 bytes hold.")
+    return QStringLiteral(
+               "the bitmap is cut short: its header claims %1 x %2 pixels at %3 bits a pixel, "
+               "more than its %4 bytes hold.")
         .arg(width)
         .arg(height)
         .arg(bitsPerPixel)
@@ -65,8 +64,7 @@ QString TruncationOf(const QByteArray& bytes) {
 }
 
 QString PictureFault(const QString& path, const QString& why) {
-    return QStringLiteral("Cannot read file \"%1\" as a bitmap: %2")
-        .arg(ReadableFileName(NativePath(path)), why);
+    return QStringLiteral("Cannot read file \"%1\" as a bitmap: %2").arg(ReadableFileName(NativePath(path)), why);
 }
 
 }  // namespace

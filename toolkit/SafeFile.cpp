@@ -171,8 +171,8 @@ TFileFault ReadRegularFile(const std::string& path, std::uint64_t limit, std::st
     return {};
 }
 
-TFileFault SaveFileAtomically(const std::string& path, const void* data, std::size_t size,
-                              TLinkPolicy links, std::string* writtenPath) {
+TFileFault SaveFileAtomically(const std::string& path, const void* data, std::size_t size, TLinkPolicy links,
+                              std::string* writtenPath) {
     // What is there now decides where the new content goes.
     std::string target = path;
     bool exists = false;
@@ -180,8 +180,8 @@ TFileFault SaveFileAtomically(const std::string& path, const void* data, std::si
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
-            TFileFault fault = Fault(links == TLinkPolicy::Refuse ? TFileFault::TKind::Link
-                                                                  : TFileFault::TKind::LinkTarget);
+            TFileFault fault =
+                Fault(links == TLinkPolicy::Refuse ? TFileFault::TKind::Link : TFileFault::TKind::LinkTarget);
             fault.Target = LinkText(path);
             if (links == TLinkPolicy::Refuse) return fault;
             char* resolved = realpath(path.c_str(), nullptr);

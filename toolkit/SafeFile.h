@@ -64,8 +64,8 @@ TFileFault ReadRegularFile(const std::string& path, std::uint64_t limit, std::st
 // target. On any failure the new file is removed and the old one is left as
 // it was. A target that exists must be a regular file; links follow the
 // policy. writtenPath, when given, receives the path actually replaced.
-TFileFault SaveFileAtomically(const std::string& path, const void* data, std::size_t size,
-                              TLinkPolicy links, std::string* writtenPath = nullptr);
+TFileFault SaveFileAtomically(const std::string& path, const void* data, std::size_t size, TLinkPolicy links,
+                              std::string* writtenPath = nullptr);
 
 // The names of the entries of a folder other than subfolders, as raw bytes in
 // the order the file system lists them. A missing folder is the fault Missing.

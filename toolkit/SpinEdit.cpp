@@ -27,9 +27,7 @@ int TCSpinEdit::Value() const {
     return static_cast<int>(std::clamp<long long>(value, min_, max_));
 }
 
-void TCSpinEdit::SetValue(int value) {
-    lineEdit()->setText(QString::number(std::clamp(value, min_, max_)));
-}
+void TCSpinEdit::SetValue(int value) { lineEdit()->setText(QString::number(std::clamp(value, min_, max_))); }
 
 QString TCSpinEdit::Text() const { return lineEdit()->text(); }
 
@@ -69,8 +67,8 @@ void TCSpinEdit::paintEvent(QPaintEvent* event) {
         const QPointF centre = QRectF(box).center();
         const qreal rise = half * 0.6;
         const qreal tip = up ? -rise : rise;
-        const QPolygonF arrow({QPointF(centre.x() - half, centre.y() - tip), QPointF(centre.x() + half, centre.y() - tip),
-                               QPointF(centre.x(), centre.y() + tip)});
+        const QPolygonF arrow({QPointF(centre.x() - half, centre.y() - tip),
+                               QPointF(centre.x() + half, centre.y() - tip), QPointF(centre.x(), centre.y() + tip)});
         painter.setBrush((enabled & (up ? StepUpEnabled : StepDownEnabled)) ? active : inactive);
         painter.drawPolygon(arrow);
     }

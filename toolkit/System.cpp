@@ -15,12 +15,8 @@ std::uint32_t TickCount() {
                                       static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
-int ColourToInt(const QColor& colour) {
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
-}
+int ColourToInt(const QColor& colour) { return colour.red() + 256 * colour.green() + 65536 * colour.blue(); }
 
-QColor IntToColour(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
+QColor IntToColour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 }  // namespace tarnvik

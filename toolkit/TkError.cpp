@@ -17,9 +17,7 @@ TkError TkError::FileAccess(const QString& path, const QString& reason) {
 
 TkError TkError::ListIndex(qsizetype index, qsizetype count) {
     return TkError(Kind::ListIndex,
-                   QStringLiteral("List index out of bounds (%1); the list holds %2 line(s).")
-                       .arg(index)
-                       .arg(count));
+                   QStringLiteral("List index out of bounds (%1); the list holds %2 line(s).").arg(index).arg(count));
 }
 
 TkError TkError::NotInteger(const QString& text) {

@@ -12,66 +12,68 @@ namespace tarnvik {
 
 // X(name, English text). The file messages take %1 the file's full path and
 // %2 the system's reason, a size or a limit as each one says.
-#define TARNVIK_TK_TEXTS(X)                                                                                     \
-    /* Buttons of message and input boxes. */                                                                 \
-    X(TkOk, "OK")                                                                                             \
-    X(TkCancel, "Cancel")                                                                                     \
-    /* The colour dialog. */                                                                                  \
-    X(TkColourTitle, "Select a colour")                                                                       \
-    X(TkBasicColours, "Basic colours")                                                                        \
-    X(TkCustomColours, "Custom colours")                                                                      \
-    X(TkAddCustomColour, "Add to custom colours")                                                             \
-    X(TkPickScreenColour, "Pick a colour from the screen")                                                    \
-    X(TkCursorAt, "Pointer at %1, %2")                                                                        \
-    X(TkEscapeCancels, "Press Esc to cancel")                                                                 \
-    X(TkHue, "Hue:")                                                                                          \
-    X(TkSaturation, "Saturation:")                                                                            \
-    X(TkValue, "Value:")                                                                                      \
-    X(TkRed, "Red:")                                                                                          \
-    X(TkGreen, "Green:")                                                                                      \
-    X(TkBlue, "Blue:")                                                                                        \
-    X(TkAlpha, "Alpha channel:")                                                                              \
-    X(TkHtml, "HTML:")                                                                                        \
-    /* The menu of text and number fields. */                                                                 \
-    X(TkUndo, "Undo")                                                                                         \
-    X(TkRedo, "Redo")                                                                                         \
-    X(TkCut, "Cut")                                                                                           \
-    X(TkCopy, "Copy")                                                                                         \
-    X(TkPaste, "Paste")                                                                                       \
-    X(TkDelete, "Delete")                                                                                     \
-    X(TkSelectAll, "Select all")                                                                              \
-    X(TkStepUp, "Step up")                                                                                    \
-    X(TkStepDown, "Step down")                                                                                \
-    /* Files: %1 the file, %2 the system's reason. */                                                         \
-    X(TkFileCannotOpen, "Cannot open file \"%1\": %2.")                                                       \
-    X(TkFileNotRegular, "Cannot use file \"%1\": it is %2, not a regular file.")                              \
-    X(TkFileTooLarge, "Cannot read file \"%1\": it is too large (%2 bytes; the limit for this kind of file is %3 bytes).") \
-    X(TkFileCannotRead, "Cannot read file \"%1\": %2.")                                                       \
-    X(TkFileNoMemory, "Cannot read file \"%1\": there is not enough memory for its %2 bytes.")                \
-    X(TkFileIsLink, "Cannot write file \"%1\": it is a symbolic link (to \"%2\"), and this file is never written through a link.") \
+#define TARNVIK_TK_TEXTS(X)                                                                                            \
+    /* Buttons of message and input boxes. */                                                                          \
+    X(TkOk, "OK")                                                                                                      \
+    X(TkCancel, "Cancel")                                                                                              \
+    /* The colour dialog. */                                                                                           \
+    X(TkColourTitle, "Select a colour")                                                                                \
+    X(TkBasicColours, "Basic colours")                                                                                 \
+    X(TkCustomColours, "Custom colours")                                                                               \
+    X(TkAddCustomColour, "Add to custom colours")                                                                      \
+    X(TkPickScreenColour, "Pick a colour from the screen")                                                             \
+    X(TkCursorAt, "Pointer at %1, %2")                                                                                 \
+    X(TkEscapeCancels, "Press Esc to cancel")                                                                          \
+    X(TkHue, "Hue:")                                                                                                   \
+    X(TkSaturation, "Saturation:")                                                                                     \
+    X(TkValue, "Value:")                                                                                               \
+    X(TkRed, "Red:")                                                                                                   \
+    X(TkGreen, "Green:")                                                                                               \
+    X(TkBlue, "Blue:")                                                                                                 \
+    X(TkAlpha, "Alpha channel:")                                                                                       \
+    X(TkHtml, "HTML:")                                                                                                 \
+    /* The menu of text and number fields. */                                                                          \
+    X(TkUndo, "Undo")                                                                                                  \
+    X(TkRedo, "Redo")                                                                                                  \
+    X(TkCut, "Cut")                                                                                                    \
+    X(TkCopy, "Copy")                                                                                                  \
+    X(TkPaste, "Paste")                                                                                                \
+    X(TkDelete, "Delete")                                                                                              \
+    X(TkSelectAll, "Select all")                                                                                       \
+    X(TkStepUp, "Step up")                                                                                             \
+    X(TkStepDown, "Step down")                                                                                         \
+    /* Files: %1 the file, %2 the system's reason. */                                                                  \
+    X(TkFileCannotOpen, "Cannot open file \"%1\": %2.")                                                                \
+    X(TkFileNotRegular, "Cannot use file \"%1\": it is %2, not a regular file.")                                       \
+    X(TkFileTooLarge,                                                                                                  \
+      "Cannot read file \"%1\": it is too large (%2 bytes; the limit for this kind of file is %3 bytes).")             \
+    X(TkFileCannotRead, "Cannot read file \"%1\": %2.")                                                                \
+    X(TkFileNoMemory, "Cannot read file \"%1\": there is not enough memory for its %2 bytes.")                         \
+    X(TkFileIsLink,                                                                                                    \
+      "Cannot write file \"%1\": it is a symbolic link (to \"%2\"), and this file is never written through a link.")   \
     X(TkFileLinkTarget, "Cannot write file \"%1\": it is a symbolic link to \"%2\", which is %3, not a regular file.") \
-    X(TkFileCannotCreate, "Cannot write file \"%1\": the new file beside it cannot be created (%2).")         \
-    X(TkFileCannotWrite, "Cannot write file \"%1\": %2.")                                                     \
-    X(TkFileCannotReplace, "Cannot write file \"%1\": the new file cannot replace the old one (%2).")         \
-    X(TkFileOldKept, "The old file is unchanged.")                                                            \
-    X(TkFileCannotUse, "Cannot use file \"%1\".")                                                             \
-    X(TkFolderCannotRead, "Cannot read folder \"%1\": %2.")                                                   \
-    X(TkFolderCannotCreate, "The folder \"%1\" cannot be created.")                                          \
-    X(TkFileCannotMake, "The file \"%1\" cannot be created: %2")                                              \
-    /* What stands where a file was expected. */                                                              \
-    X(TkTypeMissing, "nothing that exists")                                                                   \
-    X(TkTypeFolder, "a folder")                                                                               \
-    X(TkTypeNamedPipe, "a named pipe")                                                                        \
-    X(TkTypeDevice, "a device")                                                                               \
-    X(TkTypeSocket, "a socket")                                                                               \
-    X(TkTypeLink, "a symbolic link")                                                                          \
+    X(TkFileCannotCreate, "Cannot write file \"%1\": the new file beside it cannot be created (%2).")                  \
+    X(TkFileCannotWrite, "Cannot write file \"%1\": %2.")                                                              \
+    X(TkFileCannotReplace, "Cannot write file \"%1\": the new file cannot replace the old one (%2).")                  \
+    X(TkFileOldKept, "The old file is unchanged.")                                                                     \
+    X(TkFileCannotUse, "Cannot use file \"%1\".")                                                                      \
+    X(TkFolderCannotRead, "Cannot read folder \"%1\": %2.")                                                            \
+    X(TkFolderCannotCreate, "The folder \"%1\" cannot be created.")                                                    \
+    X(TkFileCannotMake, "The file \"%1\" cannot be created: %2")                                                       \
+    /* What stands where a file was expected. */                                                                       \
+    X(TkTypeMissing, "nothing that exists")                                                                            \
+    X(TkTypeFolder, "a folder")                                                                                        \
+    X(TkTypeNamedPipe, "a named pipe")                                                                                 \
+    X(TkTypeDevice, "a device")                                                                                        \
+    X(TkTypeSocket, "a socket")                                                                                        \
+    X(TkTypeLink, "a symbolic link")                                                                                   \
     X(TkTypeOther, "something other than a file")
 
 enum class TTkText : int {
 #define TARNVIK_TK_TEXT_ID(name, english) name,
     TARNVIK_TK_TEXTS(TARNVIK_TK_TEXT_ID)
 #undef TARNVIK_TK_TEXT_ID
-    Count
+        Count
 };
 
 // The English text, UTF-8.

@@ -35,8 +35,8 @@ constexpr BenchPosition Positions[] = {
 }  // namespace
 
 void RunSearchBench(bool quick) {
-    std::printf("\n%-14s %-11s %5s %-8s %6s %12s %9s %12s\n", "section", "position", "depth", "move", "score",
-                "nodes", "seconds", "nodes/s");
+    std::printf("\n%-14s %-11s %5s %-8s %6s %12s %9s %12s\n", "section", "position", "depth", "move", "score", "nodes",
+                "seconds", "nodes/s");
     long long allNodes = 0;
     double allSeconds = 0;
     for (const BenchPosition& p : Positions) {

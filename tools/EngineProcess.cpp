@@ -1,15 +1,15 @@
 // Child processes with pipes: fork, exec through the shell, poll with a deadline.
 #include "EngineProcess.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace tarnvik {
 

@@ -2,10 +2,10 @@
 // from its standard output with a deadline (POSIX only).
 #pragma once
 
+#include <sys/types.h>
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace tarnvik {
 

@@ -47,8 +47,8 @@ TEloEstimate EstimateElo(const TMatchScore& score) {
         e.Margin = Infinity;
         return e;
     }
-    const double variance = (score.Wins * (1 - s) * (1 - s) + score.Draws * (0.5 - s) * (0.5 - s) +
-                             score.Losses * s * s) / n;
+    const double variance =
+        (score.Wins * (1 - s) * (1 - s) + score.Draws * (0.5 - s) * (0.5 - s) + score.Losses * s * s) / n;
     const double error = std::sqrt(variance / n);
     e.Low = EloOfFraction(s - Z95 * error);
     e.High = EloOfFraction(s + Z95 * error);
@@ -59,9 +59,11 @@ TEloEstimate EstimateElo(const TMatchScore& score) {
 std::string EloText(const TMatchScore& score) {
     const TEloEstimate e = EstimateElo(score);
     if (std::isinf(e.Elo)) {
-        return Rounded(e.Elo) + " (95 % bound: " + (e.Elo < 0 ? "below " + Rounded(e.High) : "above " + Rounded(e.Low)) + ")";
+        return Rounded(e.Elo) +
+               " (95 % bound: " + (e.Elo < 0 ? "below " + Rounded(e.High) : "above " + Rounded(e.Low)) + ")";
     }
-    if (std::isinf(e.Margin)) return Rounded(e.Elo) + " (95 % interval " + Rounded(e.Low) + " to " + Rounded(e.High) + ")";
+    if (std::isinf(e.Margin))
+        return Rounded(e.Elo) + " (95 % interval " + Rounded(e.Low) + " to " + Rounded(e.High) + ")";
     char margin[32];
     std::snprintf(margin, sizeof margin, "%.0f", e.Margin);
     return Rounded(e.Elo) + " +/- " + margin + " (95 %)";

@@ -27,7 +27,7 @@ bool ReadNumber(std::string_view word, std::int64_t& value) {
 // Words of "go" that take a number. A "searchmoves" list ends at the next one
 // of them or at "infinite".
 bool IsGoKeyword(std::string_view word) {
-    static constexpr std::string_view keywords[] = {"depth", "nodes", "movetime", "wtime", "btime",
+    static constexpr std::string_view keywords[] = {"depth", "nodes", "movetime",  "wtime", "btime",
                                                     "winc",  "binc",  "movestogo", "mate"};
     return std::find(std::begin(keywords), std::end(keywords), word) != std::end(keywords);
 }

@@ -178,7 +178,8 @@ void TUciEngine::SetOption(std::string_view args) {
     };
     std::int64_t n = 0;
     if (SameWord(name, "UCI_Variant")) {
-        if (!SameWord(value, "tarnvik")) Report("setoption UCI_Variant: only tarnvik is played, not '" + Shown(value) + "'");
+        if (!SameWord(value, "tarnvik"))
+            Report("setoption UCI_Variant: only tarnvik is played, not '" + Shown(value) + "'");
     } else if (SameWord(name, "MaxDepth")) {
         if (number(1, MaxPly, n)) MaxDepthOption = static_cast<int>(n);
     } else if (SameWord(name, "Seed")) {

@@ -108,7 +108,8 @@ bool StartPlayer(TPlayer& player, const TSettings& settings, int index, std::str
         const std::vector<std::string_view> w = SplitWords(line);
         if (w.empty()) continue;
         if (w[0] == "uciok") break;
-        if (w.size() > 2 && w[0] == "id" && w[1] == "name") idName = line.substr(static_cast<std::size_t>(w[2].data() - line.data()));
+        if (w.size() > 2 && w[0] == "id" && w[1] == "name")
+            idName = line.substr(static_cast<std::size_t>(w[2].data() - line.data()));
         if (w.size() > 2 && w[0] == "option" && w[1] == "name" && w[2] == "UCI_Variant") {
             variantOption = true;
             for (std::size_t i = 3; i + 1 < w.size(); ++i)
@@ -356,8 +357,7 @@ int RunMatch(int argc, char** argv) {
         for (int e = 0; e < 2 && !broken; ++e) {
             if (players[e].Started) continue;
             if (!StartPlayer(players[e], s, e, error)) {
-                std::fprintf(stderr, "tarnvik-match: %s%s\n", error.c_str(),
-                             game > 0 ? "; the match ends here" : "");
+                std::fprintf(stderr, "tarnvik-match: %s%s\n", error.c_str(), game > 0 ? "; the match ends here" : "");
                 broken = true;
             }
         }
@@ -377,9 +377,12 @@ int RunMatch(int argc, char** argv) {
         const TGameResult r = PlayGame(seats, opening, s);
 
         const int points2 = white == 0 ? r.WhitePoints2 : 2 - r.WhitePoints2;  // engine 1's
-        if (points2 == 2) ++score.Wins;
-        else if (points2 == 1) ++score.Draws;
-        else ++score.Losses;
+        if (points2 == 2)
+            ++score.Wins;
+        else if (points2 == 1)
+            ++score.Draws;
+        else
+            ++score.Losses;
         std::printf("Game %d/%d: %s - %s %s (%s, %zu plies); %s: +%d =%d -%d, %.1f/%d\n", game + 1, s.Games,
                     whiteName.c_str(), blackName.c_str(), ResultText(r.WhitePoints2), r.Reason.c_str(), r.Moves.size(),
                     players[0].Name.c_str(), score.Wins, score.Draws, score.Losses, score.Wins + 0.5 * score.Draws,

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     if (arg >= argc) return Usage(nullptr);
     char* end = nullptr;
     const long depth = std::strtol(argv[arg], &end, 10);
-    if (end == argv[arg] || *end != '\0' || depth < 1 || depth > MaxDepth) return Usage("DEPTH must be a whole number from 1 to 20");
+    if (end == argv[arg] || *end != '\0' || depth < 1 || depth > MaxDepth)
+        return Usage("DEPTH must be a whole number from 1 to 20");
     ++arg;
     std::string position;
     for (; arg < argc; ++arg) {

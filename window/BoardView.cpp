@@ -62,9 +62,7 @@ TForm1::TShownPosition TForm1::ReadShownPosition() const {
     return shown;
 }
 
-TForm1::TShownPosition TForm1::ShownPosition() const {
-    return Thinking() ? thinkingPosition_ : ReadShownPosition();
-}
+TForm1::TShownPosition TForm1::ShownPosition() const { return Thinking() ? thinkingPosition_ : ReadShownPosition(); }
 
 bool TForm1::BoardTurned() const {
     const int item = RGPostaveni->ItemIndex();
@@ -151,8 +149,7 @@ bool TForm1::PaintScene() {
 
 const QImage& TForm1::ScaledBackground(int span) {
     const QImage& source = BoardBackground.Pixels();
-    if (scaledBackground_.size() != QSize(span, span) ||
-        scaledBackgroundKey_ != source.cacheKey()) {
+    if (scaledBackground_.size() != QSize(span, span) || scaledBackgroundKey_ != source.cacheKey()) {
         scaledBackground_ = source.scaled(span, span, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
         scaledBackgroundKey_ = source.cacheKey();
@@ -309,8 +306,8 @@ std::uint64_t TForm1::LegalTargets() {
     std::uint64_t targets = 0;
     for (int i = 0; i < Engine->RootMoveCount(); ++i) {
         const TMove m = Engine->MoveList[i].Move;
-        const bool wanted = pieceSelected ? m.From == selected && m.To != selected
-                                          : m.From == m.To && m.Piece == DropChoice;
+        const bool wanted =
+            pieceSelected ? m.From == selected && m.To != selected : m.From == m.To && m.Piece == DropChoice;
         if (!wanted || ((targets >> m.To) & 1u)) continue;
         // The engine decides: a move is legal when DoMove makes it.
         if (Engine->DoMove(m)) {
@@ -364,8 +361,8 @@ void TForm1::Panel1MouseMove(int x, int y) {
     if (x < 0 || x > PB->width() || y < 0 || y > PB->height()) return;
     const int square = SquareAtPoint(x, y);
     if (square < 0) return;
-    LPolicko->setText(QStringLiteral("[") + QChar('A' + square % 8) +
-                      QString::number(8 - square / 8) + QStringLiteral("]"));
+    LPolicko->setText(QStringLiteral("[") + QChar('A' + square % 8) + QString::number(8 - square / 8) +
+                      QStringLiteral("]"));
 }
 
 void TForm1::RGPostaveniClick() { Chess1Paint(); }

@@ -51,11 +51,9 @@ void TForm1::RecolourBackground() {
 
     const QColor light = Shape1->BrushColor();
     const QColor dark = Shape2->BrushColor();
-    const std::uint8_t lightBgr[3] = {static_cast<std::uint8_t>(light.blue()),
-                                      static_cast<std::uint8_t>(light.green()),
+    const std::uint8_t lightBgr[3] = {static_cast<std::uint8_t>(light.blue()), static_cast<std::uint8_t>(light.green()),
                                       static_cast<std::uint8_t>(light.red())};
-    const std::uint8_t darkBgr[3] = {static_cast<std::uint8_t>(dark.blue()),
-                                     static_cast<std::uint8_t>(dark.green()),
+    const std::uint8_t darkBgr[3] = {static_cast<std::uint8_t>(dark.blue()), static_cast<std::uint8_t>(dark.green()),
                                      static_cast<std::uint8_t>(dark.red())};
     for (int y = 0; y < BoardBackground.Height(); ++y) {
         std::uint8_t* pixel = BoardBackground.ScanLine(y);
@@ -152,8 +150,7 @@ void TForm1::ChessMouseDown(Qt::MouseButton button, int x, int y) {
     // Presses while the computer thinks or a move is shown are not kept for later.
     if (Thinking()) return Refuse(TUiLine::RefusedThinking);
     if (GameOver) return Refuse(TUiLine::RefusedGameOver);
-    if (Anim->isActive())
-        return Refuse(ComputerToMove() ? TUiLine::RefusedThinking : TUiLine::RefusedMoveShown);
+    if (Anim->isActive()) return Refuse(ComputerToMove() ? TUiLine::RefusedThinking : TUiLine::RefusedMoveShown);
     // A press outside the 8 x 8 squares names no square and is ignored.
     const int pos = SquareAtPoint(x, y);
     if (pos < 0 || pos > 63) return;
@@ -329,9 +326,9 @@ void TForm1::StartThinking() {
 void TForm1::UpdateThinkingLine() {
     const std::uint32_t elapsed = Dialogs().TickCount() - thinkingSince_;
     const TSearchWorker::TProgress progress = ComputerSearch.Progress();
-    LMysleni->setText(FillText(UiText(TUiLine::ThinkingLine),
-                             {QString::number(elapsed / 1000), QString::number(elapsed / 100 % 10),
-                              QString::number(progress.Depth)}));
+    LMysleni->setText(FillText(
+        UiText(TUiLine::ThinkingLine),
+        {QString::number(elapsed / 1000), QString::number(elapsed / 100 % 10), QString::number(progress.Depth)}));
 }
 
 void TForm1::MysleniTimer() {
@@ -478,7 +475,7 @@ void TForm1::Button14Click() {
 
 QString TForm1::EndMessage(int sideToMove, TEndReason reason) const {
     static constexpr TUiLine reasonLines[] = {
-        TUiLine::EndCheckmate,  TUiLine::EndStalemate,  TUiLine::EndRepetition, TUiLine::EndQuietPlies,
+        TUiLine::EndCheckmate,  TUiLine::EndStalemate,   TUiLine::EndRepetition, TUiLine::EndQuietPlies,
         TUiLine::EndGameLength, TUiLine::EndResignation, TUiLine::EndAgreedDraw,
     };
     const bool won = reason == TEndReason::Checkmate || reason == TEndReason::Resignation;

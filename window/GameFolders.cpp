@@ -42,8 +42,7 @@ QString HomeFolder(const QProcessEnvironment& environment) {
 
 // An XDG base folder: the variable when it holds an absolute path; empty and
 // relative values are ignored, as the base-directory rules say.
-QString XdgFolder(const QProcessEnvironment& environment, const char* variable,
-                  const QString& underHome) {
+QString XdgFolder(const QProcessEnvironment& environment, const char* variable, const QString& underHome) {
     const QString value = environment.value(QString::fromLatin1(variable));
     if (QDir::isAbsolutePath(value)) return QDir::cleanPath(value);
     return QDir(HomeFolder(environment)).filePath(underHome);
@@ -100,9 +99,7 @@ TGameFolders TGameFolders::Decide(const QString& exeFolder, const QProcessEnviro
     return folders;
 }
 
-TGameFolders TGameFolders::ForThisProgram() {
-    return Decide(ExeFolder(), QProcessEnvironment::systemEnvironment());
-}
+TGameFolders TGameFolders::ForThisProgram() { return Decide(ExeFolder(), QProcessEnvironment::systemEnvironment()); }
 
 QString TGameFolders::DataPath(const QString& relative) const { return QDir(dataFolder_).filePath(relative); }
 
@@ -123,8 +120,8 @@ void TGameFolders::PrepareSettings() {
             problemPath_ = settingsFile_;
             problemReason_ = copy.errorString();
         } else {
-            QFile::setPermissions(settingsFile_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                     QFile::ReadOther);
+            QFile::setPermissions(settingsFile_,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         }
     }
     if (!problemPath_.isEmpty()) settingsFile_ = defaults;

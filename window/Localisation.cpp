@@ -61,8 +61,8 @@ int TForm1::GuideLanguageIndex() const {
 }
 
 void TForm1::CheckDocsFileName(const QString& name) const {
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String(".") || name == QLatin1String("..") || QDir::isAbsolutePath(name))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
+        name == QLatin1String("..") || QDir::isAbsolutePath(name))
         throw TkError(TkError::Kind::FileAccess, FillText(UiText(TUiLine::LanguageFileRefused), {name}));
 }
 
@@ -71,8 +71,7 @@ QString TForm1::LanguageListPath() const { return DataPath(QStringLiteral("Docs/
 void TForm1::LoadLanguageList() {
     LanguageList.LoadFromFile(LanguageListPath(), LanguageListLimit);
     CBJazyk->clear();
-    for (const QString& line : LanguageList.Lines())
-        CBJazyk->addItem(ExtractField(line, FieldDelimiter, 1));
+    for (const QString& line : LanguageList.Lines()) CBJazyk->addItem(ExtractField(line, FieldDelimiter, 1));
 }
 
 TTextLines TForm1::LoadLanguageFile(int i) const {
@@ -80,8 +79,8 @@ TTextLines TForm1::LoadLanguageFile(int i) const {
     const QString path = DataPath(QStringLiteral("Docs/") + file);
     if (file.isEmpty())
         throw TkError(TkError::Kind::FileAccess,
-                      FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)}) +
-                          QLatin1Char(' ') + FillText(UiText(TUiLine::LanguageNoFile), {CBJazyk->itemText(i)}));
+                      FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)}) + QLatin1Char(' ') +
+                          FillText(UiText(TUiLine::LanguageNoFile), {CBJazyk->itemText(i)}));
     CheckDocsFileName(file);
     TTextLines texts;
     texts.LoadFromFile(path, LanguageFileLimit);

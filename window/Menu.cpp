@@ -41,8 +41,8 @@ void TForm1::PMenuResize() {
     Label15->move(CSpinEdit2->x(), CSpinEdit2->y() - Label15->height());
 
     // Back: under the side choice's fields, or under the list.
-    const int backTop = !LBGames->isHidden() ? LBGames->y() + LBGames->height() + 12
-                                             : CSpinEdit2->y() + CSpinEdit2->height() + 14;
+    const int backTop =
+        !LBGames->isHidden() ? LBGames->y() + LBGames->height() + 12 : CSpinEdit2->y() + CSpinEdit2->height() + 14;
     BZpet->move(L, backTop);
 
     // The version at the right edge, the links 60 pixels to its left.

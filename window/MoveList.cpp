@@ -38,7 +38,7 @@ QString TForm1::MoveListEndText() const {
     const TGameTextEnd end = PlayedMoves.End;
     if (end == TGameTextEnd::None) return QString();
     static constexpr TUiLine reasonLines[] = {
-        TUiLine::EndCheckmate,  TUiLine::EndStalemate,  TUiLine::EndRepetition, TUiLine::EndQuietPlies,
+        TUiLine::EndCheckmate,  TUiLine::EndStalemate,   TUiLine::EndRepetition, TUiLine::EndQuietPlies,
         TUiLine::EndGameLength, TUiLine::EndResignation, TUiLine::EndAgreedDraw,
     };
     const QString result = QString::fromStdString(PlayedMoves.Result());
@@ -113,7 +113,9 @@ void TForm1::SGTahyClick(int row, int column) {
     } else if (row >= 0) {
         const TMoveListRow& clicked = rows[row];
         // The number goes to the later move of its row.
-        const int move = column == 1 ? clicked.First : column == 2 ? clicked.Second : std::max(clicked.First, clicked.Second);
+        const int move = column == 1   ? clicked.First
+                         : column == 2 ? clicked.Second
+                                       : std::max(clicked.First, clicked.Second);
         if (move >= 0) steps = move + 1;
     }
     if (steps < 0) {

@@ -37,16 +37,12 @@ int SettingsInteger(const TTextLines& lines, int i, const QString& path) {
         return StrToInt(text);
     } catch (const TkError& error) {
         throw TkError(TkError::Kind::NotInteger,
-                      QStringLiteral("Settings file \"%1\", line %2: %3")
-                          .arg(path)
-                          .arg(i)
-                          .arg(error.Message()));
+                      QStringLiteral("Settings file \"%1\", line %2: %3").arg(path).arg(i).arg(error.Message()));
     }
 }
 
 // A colour line: "-1" leaves colour as it is, anything else must be an integer.
-void ApplyColourLine(const TTextLines& lines, int i, const QString& path, TkColourDialog& dialog,
-                     TkShape* swatch) {
+void ApplyColourLine(const TTextLines& lines, int i, const QString& path, TkColourDialog& dialog, TkShape* swatch) {
     if (SettingsLine(lines, i, path) == KeepDefault) return;
     dialog.Color = IntToColour(SettingsInteger(lines, i, path));
     swatch->SetBrushColor(dialog.Color);
@@ -64,8 +60,7 @@ void TForm1::ReadSettings(TTextLines& settings) {
     ApplyColourLine(settings, 5, path, CDSel, Shape7);
 }
 
-int TForm1::ReadLanguageSetting(const TTextLines& settings, int languages,
-                                const QString& listPath) const {
+int TForm1::ReadLanguageSetting(const TTextLines& settings, int languages, const QString& listPath) const {
     const QString path = Folders().SettingsFile();
     const int language = SettingsInteger(settings, 2, path);
     if (language >= 0 && language < languages) return language;

@@ -24,8 +24,7 @@ namespace tarnvik {
 
 const QString TForm1::ErrorCaption = QStringLiteral("Tarnvik");
 const QString TForm1::WebsiteAddress = QStringLiteral("https://tarnvik.example.org/");
-const QString TForm1::DownloadAddress =
-    QStringLiteral("https://tarnvik.example.org/get_file.php?dl=tarnvik");
+const QString TForm1::DownloadAddress = QStringLiteral("https://tarnvik.example.org/get_file.php?dl=tarnvik");
 
 namespace {
 
@@ -55,8 +54,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const
     return label;
 }
 
-TkButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width,
-                     int height) {
+TkButton* MakeButton(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* button = new TkButton(parent);
     button->setText(text);
     button->setGeometry(left, top, width, height);
@@ -512,8 +510,7 @@ void TForm1::CreateControls() {
     Button16 = MakeButton(PMenu, QStringLiteral("Stáhnout novou verzi"), 0, 3, 171, 20);
     Button15 = MakeButton(PMenu, QStringLiteral("Webové stránky"), 0, 32, 171, 20);
 
-    Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"),
-                        PMenu);
+    Label3 = new QLabel(QStringLiteral("Tarnvik 1.0.0 — made by the Tarnvik team"), PMenu);
     Label3->setTextFormat(Qt::PlainText);
     // Below the link buttons, so that it never touches them.
     Label3->move(168, 58);
@@ -547,7 +544,7 @@ void TForm1::LoadPictures() {
         PiecePictures[i].SetTransparent(true);
     }
     const std::pair<TkImage*, int> controls[] = {
-        {IVBPesec, 0}, {IVBKun, 1},  {IVBStrel, 2},  {IVBVez, 3},  {IVBDama, 4},  {Image5, 5},
+        {IVBPesec, 0},  {IVBKun, 1},  {IVBStrel, 2},  {IVBVez, 3},  {IVBDama, 4},  {Image5, 5},
         {IVCPesec, 10}, {IVCKun, 11}, {IVCStrel, 12}, {IVCVez, 13}, {IVCDama, 14}, {Image7, 15},
     };
     for (const auto& [control, picture] : controls) control->SetPicture(PiecePictures[picture]);
@@ -575,26 +572,22 @@ void TForm1::ConnectEvents() {
     connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
     connect(Button8, &QPushButton::clicked, this, [this] { Guarded([this] { Button8Click(); }); });
-    connect(Button8, &TkButton::MouseDown, this, [this](Qt::MouseButton button, int, int) {
-        Guarded([this, button] { Button8MouseDown(button); });
-    });
+    connect(Button8, &TkButton::MouseDown, this,
+            [this](Qt::MouseButton button, int, int) { Guarded([this, button] { Button8MouseDown(button); }); });
     connect(Button15, &QPushButton::clicked, this, [this] { Guarded([this] { Button15Click(); }); });
     connect(Button16, &QPushButton::clicked, this, [this] { Guarded([this] { Button16Click(); }); });
-    connect(LBGames, &TkListBox::MouseUp, this, [this](Qt::MouseButton button, int x, int y) {
-        Guarded([=, this] { LBGamesMouseUp(button, x, y); });
-    });
+    connect(LBGames, &TkListBox::MouseUp, this,
+            [this](Qt::MouseButton button, int x, int y) { Guarded([=, this] { LBGamesMouseUp(button, x, y); }); });
     for (TkImage* side : {Image5, Image7})
         connect(side, &TkImage::Click, this,
                 [this](TkImage* picture) { Guarded([=, this] { Image7Click(picture); }); });
 
     // Board screen.
     connect(Panel1, &TkPanel::Resized, this, [this] { Guarded([this] { Panel1Resize(); }); });
-    connect(Panel1, &TkPanel::MouseMove, this,
-            [this](int x, int y) { Guarded([=, this] { Panel1MouseMove(x, y); }); });
+    connect(Panel1, &TkPanel::MouseMove, this, [this](int x, int y) { Guarded([=, this] { Panel1MouseMove(x, y); }); });
     // The paint box reports in its own coordinates; the handler expects Panel1's.
-    connect(PB, &TkPaintBox::MouseMove, this, [this](int x, int y) {
-        Guarded([=, this] { Panel1MouseMove(x + PB->x(), y + PB->y()); });
-    });
+    connect(PB, &TkPaintBox::MouseMove, this,
+            [this](int x, int y) { Guarded([=, this] { Panel1MouseMove(x + PB->x(), y + PB->y()); }); });
     connect(PB, &TkPaintBox::MouseDown, this, [this](Qt::MouseButton button, int x, int y) {
         Guarded([=, this] {
             if (button == Qt::RightButton && BoardMenuWanted(x, y))
@@ -610,8 +603,7 @@ void TForm1::ConnectEvents() {
     connect(MIKopiePozice, &QAction::triggered, this, [this] { Guarded([this] { MIKopiePoziceClick(); }); });
     connect(MIVlozit, &QAction::triggered, this, [this] { Guarded([this] { MIVlozitClick(); }); });
     PB->OnPaint = [this](QPainter& painter) { Guarded([&, this] { PBPaint(painter); }); };
-    for (TkImage* reserve : {IVBPesec, IVBKun, IVBStrel, IVBVez, IVBDama, IVCPesec, IVCKun,
-                             IVCStrel, IVCVez, IVCDama})
+    for (TkImage* reserve : {IVBPesec, IVBKun, IVBStrel, IVBVez, IVBDama, IVCPesec, IVCKun, IVCStrel, IVCVez, IVCDama})
         connect(reserve, &TkImage::Click, this,
                 [this](TkImage* picture) { Guarded([=, this] { IVBPeseClick(picture); }); });
     connect(RGPostaveni, &TkRadioGroup::Click, this, [this] { Guarded([this] { RGPostaveniClick(); }); });
@@ -621,9 +613,8 @@ void TForm1::ConnectEvents() {
     connect(BRemis, &QPushButton::clicked, this, [this] { Guarded([this] { BRemisClick(); }); });
     connect(Button14, &QPushButton::clicked, this, [this] { Guarded([this] { Button14Click(); }); });
     connect(Button9, &QPushButton::clicked, this, [this] { Guarded([this] { Button9Click(Button9); }); });
-    connect(Button9, &TkButton::MouseDown, this, [this](Qt::MouseButton button, int, int) {
-        Guarded([=, this] { Button9MouseDown(button); });
-    });
+    connect(Button9, &TkButton::MouseDown, this,
+            [this](Qt::MouseButton button, int, int) { Guarded([=, this] { Button9MouseDown(button); }); });
     connect(Anim, &QTimer::timeout, this, [this] { Guarded([this] { AnimTimer(); }); });
     connect(BTahni, &QPushButton::clicked, this, [this] { Guarded([this] { BTahniClick(); }); });
     connect(Mysleni, &QTimer::timeout, this, [this] { Guarded([this] { MysleniTimer(); }); });

@@ -44,11 +44,10 @@ public:
     // (Tarnvik.ini, Docs/, Pics/, Replays/). Raises TkError when a start-up
     // file is missing or malformed; the window is then never shown. dialogs is
     // the seam for every blocking dialog and the clock; the window does not own it.
-    explicit TForm1(const TGameFolders& folders = TGameFolders::ForThisProgram(),
-                    TkDialogs* dialogs = nullptr, QWidget* parent = nullptr);
-    // The same with everything in programFolder (the portable layout).
-    explicit TForm1(const QString& programFolder, TkDialogs* dialogs = nullptr,
+    explicit TForm1(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
                     QWidget* parent = nullptr);
+    // The same with everything in programFolder (the portable layout).
+    explicit TForm1(const QString& programFolder, TkDialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     static QString ExeFolderPath();
@@ -57,8 +56,7 @@ public:
     // the window, shows it maximised and runs the message loop until it
     // closes. An error that escapes is shown through dialogs (the Qt dialogs
     // when null). Always returns 0.
-    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(),
-                   TkDialogs* dialogs = nullptr);
+    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr);
     static int Run(const QString& programFolder, TkDialogs* dialogs = nullptr);
 
     // The caption of every box that shows an error.
@@ -331,7 +329,6 @@ private:
     TkPicture loadedBackground_;
 
 public:
-
     // --- Board view ------------------------------------------------------------
     // What the board view shows of the position.
     struct TShownPosition {
@@ -391,7 +388,6 @@ private:
     std::array<ScaledPicture, 20> scaledPieces_;
 
 public:
-
     // --- Replay ----------------------------------------------------------------
     void Button4Click();
     void LBGamesMouseUp(Qt::MouseButton button, int x, int y);

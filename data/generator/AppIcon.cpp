@@ -29,8 +29,7 @@ QString Hex(const QColor& colour) { return colour.name(QColor::HexRgb); }
 
 }  // namespace
 
-QImage DrawAppIcon(int size)
-{
+QImage DrawAppIcon(int size) {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
@@ -60,39 +59,36 @@ QImage DrawAppIcon(int size)
     p.drawPath(knight.Body);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Detail, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const QPainterPath& d : knight.Details)
-        p.drawPath(d);
+    for (const QPainterPath& d : knight.Details) p.drawPath(d);
     p.setPen(QPen(Outline, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(knight.Body);
     p.end();
     return icon;
 }
 
-QString AppIconSvg()
-{
+QString AppIconSvg() {
     const PieceShape knight = MakePieceShape(1);
     QPainterPath details;
-    for (const QPainterPath& d : knight.Details)
-        details.addPath(d);
+    for (const QPainterPath& d : knight.Details) details.addPath(d);
     const auto num = [](double v) { return QString::number(v, 'g', 6); };
     const QString tile = QString("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\"")
-                             .arg(num(Tile.x()), num(Tile.y()), num(Tile.width()), num(Tile.height()),
-                                  num(TileRadius));
+                             .arg(num(Tile.x()), num(Tile.y()), num(Tile.width()), num(Tile.height()), num(TileRadius));
     QString svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 100 100\">\n";
     svg += "<title>Tarnvik</title>\n<defs>\n";
     svg += "<clipPath id=\"tile\"><rect " + tile + "/></clipPath>\n";
-    svg += "<linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"25\" y1=\"10\" x2=\"80\" y2=\"92\">"
-           "<stop offset=\"0\" stop-color=\"" + Hex(FillLight) + "\"/><stop offset=\"1\" stop-color=\"" +
-           Hex(FillDark) + "\"/></linearGradient>\n";
+    svg +=
+        "<linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"25\" y1=\"10\" x2=\"80\" y2=\"92\">"
+        "<stop offset=\"0\" stop-color=\"" +
+        Hex(FillLight) + "\"/><stop offset=\"1\" stop-color=\"" + Hex(FillDark) + "\"/></linearGradient>\n";
     svg += "</defs>\n";
     svg += "<g clip-path=\"url(#tile)\">";
     svg += "<rect width=\"100\" height=\"100\" fill=\"" + Hex(LightSquare) + "\"/>";
     svg += "<rect x=\"50\" width=\"50\" height=\"50\" fill=\"" + Hex(DarkSquare) + "\"/>";
     svg += "<rect y=\"50\" width=\"50\" height=\"50\" fill=\"" + Hex(DarkSquare) + "\"/></g>\n";
-    svg += "<rect " + tile + " fill=\"none\" stroke=\"" + Hex(Frame) + "\" stroke-width=\"" + num(FrameWidth) +
-           "\"/>\n";
+    svg +=
+        "<rect " + tile + " fill=\"none\" stroke=\"" + Hex(Frame) + "\" stroke-width=\"" + num(FrameWidth) + "\"/>\n";
     svg += QString("<g transform=\"matrix(%1 0 0 %2 %3 %4)\">\n")
                .arg(num(KnightPlace.m11()), num(KnightPlace.m22()), num(KnightPlace.dx()), num(KnightPlace.dy()));
     svg += "<path fill=\"url(#fill)\" d=\"" + SvgPathData(knight.Body) + "\"/>\n";
@@ -100,8 +96,8 @@ QString AppIconSvg()
            "\" stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + SvgPathData(details) +
            "\"/>\n";
     svg += "<path fill=\"none\" stroke=\"" + Hex(Outline) +
-           "\" stroke-width=\"4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" +
-           SvgPathData(knight.Body) + "\"/>\n";
+           "\" stroke-width=\"4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"" + SvgPathData(knight.Body) +
+           "\"/>\n";
     svg += "</g>\n</svg>\n";
     return svg;
 }

@@ -12,8 +12,7 @@ namespace {
 
 // A piece standing at foot point (x, y), `height` pixels tall, dark with a rim
 // of warm light from behind.
-void DrawSilhouette(QPainter& p, int baseKind, QPointF foot, double height, double glow, bool mirror)
-{
+void DrawSilhouette(QPainter& p, int baseKind, QPointF foot, double height, double glow, bool mirror) {
     const PieceShape shape = MakePieceShape(baseKind);
     const double s = height / 90.0;
     p.save();
@@ -33,15 +32,13 @@ void DrawSilhouette(QPainter& p, int baseKind, QPointF foot, double height, doub
     detail.setAlphaF(glow * 0.35);
     p.setPen(QPen(detail, 1.4 / s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (const QPainterPath& d : shape.Details)
-        p.drawPath(d);
+    for (const QPainterPath& d : shape.Details) p.drawPath(d);
     p.restore();
 }
 
 }  // namespace
 
-QImage DrawMenuBackground(int width, int height)
-{
+QImage DrawMenuBackground(int width, int height) {
     QImage img(width, height, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -108,11 +105,13 @@ QImage DrawMenuBackground(int width, int height)
 
     // Pieces at the sides, drawn from the far ones to the near ones; the
     // middle stays open for the column of buttons.
-    struct Placed { int kind; double x, y, height, glow; };
+    struct Placed {
+        int kind;
+        double x, y, height, glow;
+    };
     const Placed pieces[] = {
-        {3, 0.30, 0.60 + 0.050, 52, 0.55}, {0, 0.70, 0.60 + 0.046, 40, 0.5},
-        {2, 0.25, 0.85, 108, 0.7},         {4, 0.71, 0.83, 112, 0.7},
-        {5, 0.12, 0.97, 210, 0.9},         {1, 0.88, 0.97, 190, 0.9},
+        {3, 0.30, 0.60 + 0.050, 52, 0.55}, {0, 0.70, 0.60 + 0.046, 40, 0.5}, {2, 0.25, 0.85, 108, 0.7},
+        {4, 0.71, 0.83, 112, 0.7},         {5, 0.12, 0.97, 210, 0.9},        {1, 0.88, 0.97, 190, 0.9},
     };
     for (const Placed& pc : pieces) {
         const QPointF foot(w * pc.x, h * pc.y);

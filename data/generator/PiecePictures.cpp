@@ -20,23 +20,21 @@ struct PiecePalette {
 // White: ivory with a dark outline. Black: charcoal with a light outline.
 // Promoted pieces keep their side's brightness but turn to rose and crimson,
 // with a crimson or gold outline and a star badge.
-PiecePalette PaletteFor(bool black, bool promoted)
-{
+PiecePalette PaletteFor(bool black, bool promoted) {
     if (!black && !promoted)
         return {QColor(255, 252, 240), QColor(205, 190, 160), QColor(30, 26, 22), QColor(90, 78, 64), {}, {}};
     if (black && !promoted)
         return {QColor(86, 84, 92), QColor(16, 16, 20), QColor(236, 230, 214), QColor(170, 164, 150), {}, {}};
     if (!black)
-        return {QColor(255, 232, 222), QColor(232, 160, 140), QColor(150, 14, 24), QColor(170, 50, 50),
-                QColor(250, 204, 60), QColor(170, 16, 26)};
-    return {QColor(150, 28, 40), QColor(48, 6, 12), QColor(246, 206, 92), QColor(220, 170, 80),
-            QColor(250, 204, 60), QColor(150, 14, 24)};
+        return {QColor(255, 232, 222), QColor(232, 160, 140), QColor(150, 14, 24),
+                QColor(170, 50, 50),   QColor(250, 204, 60),  QColor(170, 16, 26)};
+    return {QColor(150, 28, 40),  QColor(48, 6, 12),    QColor(246, 206, 92),
+            QColor(220, 170, 80), QColor(250, 204, 60), QColor(150, 14, 24)};
 }
 
 }  // namespace
 
-QImage DrawPiecePicture(int index, int size)
-{
+QImage DrawPiecePicture(int index, int size) {
     const int kind = index % 10;
     const bool black = index >= 10;
     const bool promoted = kind >= 6;
@@ -70,8 +68,7 @@ QImage DrawPiecePicture(int index, int size)
 
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(pal.Detail, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const QPainterPath& d : shape.Details)
-            p.drawPath(d);
+        for (const QPainterPath& d : shape.Details) p.drawPath(d);
         p.setPen(QPen(pal.Outline, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(shape.Body);
 
@@ -104,16 +101,14 @@ QImage DrawPiecePicture(int index, int size)
             const int r = qRed(px) + qRed(under) * (255 - a) / 255;
             const int g = qGreen(px) + qGreen(under) * (255 - a) / 255;
             int b = qBlue(px) + qBlue(under) * (255 - a) / 255;
-            if (qRgb(r, g, b) == PieceKeyColour)
-                --b;
+            if (qRgb(r, g, b) == PieceKeyColour) --b;
             out.setPixelColor(x, y, QColor(qMin(r, 255), qMin(g, 255), qMin(b, 255)));
         }
     }
     return out;
 }
 
-QImage DrawBoardBackground(int size)
-{
+QImage DrawBoardBackground(int size) {
     QImage img(size, size, QImage::Format_RGB888);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -123,30 +118,29 @@ QImage DrawBoardBackground(int size)
     return img;
 }
 
-QImage WithKeyAsAlpha(const QImage& picture)
-{
+QImage WithKeyAsAlpha(const QImage& picture) {
     QImage img = picture.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = img.pixel(0, img.height() - 1);
     for (int y = 0; y < img.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            if (line[x] == key)
-                line[x] = 0;
+            if (line[x] == key) line[x] = 0;
     }
     return img;
 }
 
-QImage DrawPreviewSheet()
-{
-    struct Ground { QColor Light, Dark; const char* Name; };
+QImage DrawPreviewSheet() {
+    struct Ground {
+        QColor Light, Dark;
+        const char* Name;
+    };
     const Ground grounds[] = {
         {QColor(255, 255, 255), QColor(0, 0, 0), "default: white / black"},
         {QColor(240, 217, 181), QColor(181, 136, 99), "wood"},
         {QColor(235, 236, 208), QColor(90, 130, 80), "green"},
     };
     QImage pics[20];
-    for (int i = 0; i < 20; ++i)
-        pics[i] = WithKeyAsAlpha(DrawPiecePicture(i));
+    for (int i = 0; i < 20; ++i) pics[i] = WithKeyAsAlpha(DrawPiecePicture(i));
 
     const int big = 120, small = 50;
     const int width = 10 * big + 20;
@@ -187,14 +181,12 @@ QImage DrawPreviewSheet()
     }
     // The same without smoothing, as a board drawn with plain scaling shows it.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (int k = 0; k < 20; ++k)
-        p.drawImage(QRect(10 + k * small, y + small, small, small), pics[k]);
+    for (int k = 0; k < 20; ++k) p.drawImage(QRect(10 + k * small, y + small, small, small), pics[k]);
     p.end();
     return sheet.copy(0, 0, width, y + 2 * small);
 }
 
-bool SaveBmp24(const QImage& picture, const QString& file)
-{
+bool SaveBmp24(const QImage& picture, const QString& file) {
     const QImage img = picture.convertToFormat(QImage::Format_RGB888);
     const int w = img.width(), h = img.height();
     const int stride = (w * 3 + 3) & ~3;
@@ -204,13 +196,13 @@ bool SaveBmp24(const QImage& picture, const QString& file)
     d[0] = 'B';
     d[1] = 'M';
     qToLittleEndian<quint32>(54 + dataSize, d + 2);
-    qToLittleEndian<quint32>(54, d + 10);   // offset of the pixels
-    qToLittleEndian<quint32>(40, d + 14);   // BITMAPINFOHEADER
+    qToLittleEndian<quint32>(54, d + 10);  // offset of the pixels
+    qToLittleEndian<quint32>(40, d + 14);  // BITMAPINFOHEADER
     qToLittleEndian<qint32>(w, d + 18);
-    qToLittleEndian<qint32>(h, d + 22);     // positive: bottom row first
-    qToLittleEndian<quint16>(1, d + 26);    // planes
-    qToLittleEndian<quint16>(24, d + 28);   // bits a pixel
-    qToLittleEndian<quint32>(0, d + 30);    // no compression
+    qToLittleEndian<qint32>(h, d + 22);    // positive: bottom row first
+    qToLittleEndian<quint16>(1, d + 26);   // planes
+    qToLittleEndian<quint16>(24, d + 28);  // bits a pixel
+    qToLittleEndian<quint32>(0, d + 30);   // no compression
     qToLittleEndian<quint32>(dataSize, d + 34);
     qToLittleEndian<qint32>(2835, d + 38);  // 72 dpi
     qToLittleEndian<qint32>(2835, d + 42);

@@ -6,30 +6,26 @@
 namespace {
 
 // The two-step plinth every piece stands on.
-QPainterPath Plinth()
-{
+QPainterPath Plinth() {
     QPainterPath p;
     p.addRoundedRect(QRectF(17, 82, 66, 10), 3, 3);
     p.addRoundedRect(QRectF(24, 75, 52, 9), 2.5, 2.5);
     return p.simplified();
 }
 
-QPainterPath Circle(double cx, double cy, double r)
-{
+QPainterPath Circle(double cx, double cy, double r) {
     QPainterPath p;
     p.addEllipse(QPointF(cx, cy), r, r);
     return p;
 }
 
-QPainterPath Line(QPointF a, QPointF b)
-{
+QPainterPath Line(QPointF a, QPointF b) {
     QPainterPath p(a);
     p.lineTo(b);
     return p;
 }
 
-PieceShape Pawn()
-{
+PieceShape Pawn() {
     QPainterPath body;
     body.moveTo(42, 45);
     body.quadTo(44, 64, 30, 77);
@@ -44,17 +40,16 @@ PieceShape Pawn()
     return s;
 }
 
-PieceShape Knight()
-{
+PieceShape Knight() {
     QPainterPath body;
     body.moveTo(29, 77);
-    body.cubicTo(28, 66, 34, 60, 42, 55);     // chest
-    body.cubicTo(36, 53, 30, 55, 24, 55);     // under the jaw
-    body.cubicTo(16, 55, 12, 48, 16, 42);     // muzzle
-    body.lineTo(31, 24);                      // face
-    body.lineTo(32, 9);                       // front of the ear
-    body.lineTo(42, 19);                      // back of the ear
-    body.cubicTo(60, 14, 77, 30, 78, 54);     // mane
+    body.cubicTo(28, 66, 34, 60, 42, 55);  // chest
+    body.cubicTo(36, 53, 30, 55, 24, 55);  // under the jaw
+    body.cubicTo(16, 55, 12, 48, 16, 42);  // muzzle
+    body.lineTo(31, 24);                   // face
+    body.lineTo(32, 9);                    // front of the ear
+    body.lineTo(42, 19);                   // back of the ear
+    body.cubicTo(60, 14, 77, 30, 78, 54);  // mane
     body.cubicTo(78, 64, 75, 71, 73, 77);
     body.closeSubpath();
     PieceShape s;
@@ -65,8 +60,7 @@ PieceShape Knight()
     return s;
 }
 
-PieceShape Bishop()
-{
+PieceShape Bishop() {
     QPainterPath mitre;
     mitre.moveTo(50, 13);
     mitre.cubicTo(67, 26, 68, 44, 59, 53);
@@ -87,8 +81,7 @@ PieceShape Bishop()
     return s;
 }
 
-PieceShape Rook()
-{
+PieceShape Rook() {
     QPainterPath top;
     top.addRect(QRectF(25, 15, 12, 16));
     top.addRect(QRectF(44, 15, 12, 16));
@@ -106,8 +99,7 @@ PieceShape Rook()
     return s;
 }
 
-PieceShape Queen()
-{
+PieceShape Queen() {
     QPainterPath crown;
     crown.moveTo(32, 69);
     crown.lineTo(19, 31);
@@ -123,16 +115,18 @@ PieceShape Queen()
     crown.closeSubpath();
     QPainterPath band;
     band.addRoundedRect(QRectF(29, 66, 42, 10), 3, 3);
-    QPainterPath balls = Circle(19, 29, 5).united(Circle(35, 21, 5)).united(Circle(50, 15, 5))
-                             .united(Circle(65, 21, 5)).united(Circle(81, 29, 5));
+    QPainterPath balls = Circle(19, 29, 5)
+                             .united(Circle(35, 21, 5))
+                             .united(Circle(50, 15, 5))
+                             .united(Circle(65, 21, 5))
+                             .united(Circle(81, 29, 5));
     PieceShape s;
     s.Body = crown.united(band).united(balls).united(Plinth());
     s.Details = {Line({33, 66}, {67, 66}), Line({26, 83}, {74, 83})};
     return s;
 }
 
-PieceShape King()
-{
+PieceShape King() {
     QPainterPath cross;
     cross.addRect(QRectF(46.5, 3, 7, 21));
     cross.addRect(QRectF(40, 8, 20, 7));
@@ -155,25 +149,20 @@ PieceShape King()
 
 }  // namespace
 
-PieceShape MakePieceShape(int baseKind)
-{
+PieceShape MakePieceShape(int baseKind) {
     switch (baseKind) {
-    case 0: return Pawn();
-    case 1: return Knight();
-    case 2: return Bishop();
-    case 3: return Rook();
-    case 4: return Queen();
-    default: return King();
+        case 0: return Pawn();
+        case 1: return Knight();
+        case 2: return Bishop();
+        case 3: return Rook();
+        case 4: return Queen();
+        default: return King();
     }
 }
 
-QPainterPath PromotionDisc()
-{
-    return Circle(82, 17, 14);
-}
+QPainterPath PromotionDisc() { return Circle(82, 17, 14); }
 
-QPainterPath PromotionStar()
-{
+QPainterPath PromotionStar() {
     QPainterPath star;
     constexpr double cx = 82, cy = 18, outer = 10.5, inner = 4.3;
     for (int i = 0; i < 10; ++i) {
@@ -189,8 +178,7 @@ QPainterPath PromotionStar()
     return star;
 }
 
-QString SvgPathData(const QPainterPath& path)
-{
+QString SvgPathData(const QPainterPath& path) {
     QString d;
     const auto num = [](double v) { return QString::number(v, 'f', 1); };
     for (int i = 0; i < path.elementCount(); ++i) {

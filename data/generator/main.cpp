@@ -19,32 +19,26 @@
 
 namespace {
 
-bool Fail(const QString& file)
-{
+bool Fail(const QString& file) {
     std::fprintf(stderr, "tarnvik-pics: cannot write %s\n", qPrintable(QDir::toNativeSeparators(file)));
     return false;
 }
 
-bool WritePics(const QString& dir)
-{
-    if (!QDir().mkpath(dir))
-        return Fail(dir);
+bool WritePics(const QString& dir) {
+    if (!QDir().mkpath(dir)) return Fail(dir);
     for (int i = 0; i < 20; ++i) {
         const QString file = QDir(dir).filePath(QString::number(i) + ".bmp");
-        if (!SaveBmp24(DrawPiecePicture(i), file))
-            return Fail(file);
+        if (!SaveBmp24(DrawPiecePicture(i), file)) return Fail(file);
     }
     const QString back = QDir(dir).filePath("BackG.bmp");
     return SaveBmp24(DrawBoardBackground(), back) || Fail(back);
 }
 
-bool WriteIcons(const QString& dir)
-{
+bool WriteIcons(const QString& dir) {
     for (const int size : {48, 64, 128, 256}) {
         const QString folder = QDir(dir).filePath(QString("hicolor/%1x%1/apps").arg(size));
         const QString file = QDir(folder).filePath("tarnvik.png");
-        if (!QDir().mkpath(folder) || !DrawAppIcon(size).save(file, "PNG"))
-            return Fail(file);
+        if (!QDir().mkpath(folder) || !DrawAppIcon(size).save(file, "PNG")) return Fail(file);
     }
     const QString folder = QDir(dir).filePath("hicolor/scalable/apps");
     const QString file = QDir(folder).filePath("tarnvik.svg");
@@ -56,16 +50,14 @@ bool WriteIcons(const QString& dir)
 // Symbols s0..s5 (pawn..king) and "badge", in a 100 x 100 box. They carry no
 // colours: the body takes fill and stroke from the <use>, the inner lines the
 // custom property --detail.
-bool WriteSvgSymbols(const QString& file)
-{
+bool WriteSvgSymbols(const QString& file) {
     QString out;
     for (int kind = 0; kind < 6; ++kind) {
         const PieceShape shape = MakePieceShape(kind);
         out += QString("<symbol id=\"s%1\" viewBox=\"0 0 100 100\">").arg(kind);
         out += "<path stroke-width=\"4\" stroke-linejoin=\"round\" d=\"" + SvgPathData(shape.Body) + "\"/>";
         QPainterPath details;
-        for (const QPainterPath& d : shape.Details)
-            details.addPath(d);
+        for (const QPainterPath& d : shape.Details) details.addPath(d);
         out += "<path fill=\"none\" style=\"stroke:var(--detail)\" stroke-width=\"2.4\" stroke-linecap=\"round\" d=\"" +
                SvgPathData(details) + "\"/></symbol>\n";
     }
@@ -78,11 +70,9 @@ bool WriteSvgSymbols(const QString& file)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // A drawing tool needs no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Draws the pictures the game ships.");
@@ -98,13 +88,12 @@ int main(int argc, char** argv)
     parser.addOption(svgOpt);
     parser.addOption(iconsOpt);
     parser.process(app);
-    if (!parser.isSet(picsOpt) && !parser.isSet(menuOpt) && !parser.isSet(previewOpt) &&
-        !parser.isSet(svgOpt) && !parser.isSet(iconsOpt))
+    if (!parser.isSet(picsOpt) && !parser.isSet(menuOpt) && !parser.isSet(previewOpt) && !parser.isSet(svgOpt) &&
+        !parser.isSet(iconsOpt))
         parser.showHelp(1);
 
     bool ok = true;
-    if (parser.isSet(picsOpt))
-        ok = WritePics(parser.value(picsOpt)) && ok;
+    if (parser.isSet(picsOpt)) ok = WritePics(parser.value(picsOpt)) && ok;
     if (parser.isSet(menuOpt)) {
         const QString file = parser.value(menuOpt);
         ok = (DrawMenuBackground().save(file, nullptr, 92) || Fail(file)) && ok;
@@ -113,9 +102,7 @@ int main(int argc, char** argv)
         const QString file = parser.value(previewOpt);
         ok = (DrawPreviewSheet().save(file) || Fail(file)) && ok;
     }
-    if (parser.isSet(svgOpt))
-        ok = WriteSvgSymbols(parser.value(svgOpt)) && ok;
-    if (parser.isSet(iconsOpt))
-        ok = WriteIcons(parser.value(iconsOpt)) && ok;
+    if (parser.isSet(svgOpt)) ok = WriteSvgSymbols(parser.value(svgOpt)) && ok;
+    if (parser.isSet(iconsOpt)) ok = WriteIcons(parser.value(iconsOpt)) && ok;
     return ok ? 0 : 1;
 }

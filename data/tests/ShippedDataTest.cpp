@@ -1,11 +1,11 @@
 // Checks the data staged beside the game: what a player's copy holds.
 // Usage: tarnvik-data-tests <stage dir>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QStringDecoder>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -15,8 +15,7 @@ namespace {
 
 QDir Stage;
 
-QByteArray ReadAll(const QString& relative)
-{
+QByteArray ReadAll(const QString& relative) {
     QFile f(Stage.filePath(relative));
     if (!f.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot open " << relative.toStdString();
@@ -27,8 +26,7 @@ QByteArray ReadAll(const QString& relative)
 
 // The lines of a text file as the game writes them: UTF-8 without a byte
 // order mark, every line ended by CR LF.
-QStringList TextLines(const QString& relative)
-{
+QStringList TextLines(const QString& relative) {
     const QByteArray bytes = ReadAll(relative);
     const std::string name = relative.toStdString();
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << name << " starts with a byte order mark";
@@ -44,8 +42,7 @@ QStringList TextLines(const QString& relative)
     const QString text = utf8(bytes);
     EXPECT_FALSE(utf8.hasError()) << name << " is not valid UTF-8";
     QStringList lines = text.split("\r\n");
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
@@ -53,8 +50,7 @@ QStringList TextLines(const QString& relative)
 const std::set<int> UsedLines = {0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 12, 13, 15, 16, 17, 18,
                                  19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 62, 63, 64, 65, 66};
 
-TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
-{
+TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide) {
     const QStringList index = TextLines("Docs/index.dat");
     ASSERT_GE(index.size(), 2) << "English and Czech at least";
     std::set<QString> names;
@@ -84,8 +80,7 @@ TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
         // The check follows the side's name in the status line.
         EXPECT_TRUE(texts[int(tarnvik::TUiLine::InCheckStatus)].startsWith(' '));
         // Texts that are followed by a number or a name end in a blank.
-        for (int n : {17, 18, 19})
-            EXPECT_TRUE(texts[n].endsWith(' ')) << "line " << n;
+        for (int n : {17, 18, 19}) EXPECT_TRUE(texts[n].endsWith(' ')) << "line " << n;
         EXPECT_NE(texts[15], texts[16]);
 
         const QString guide = "Docs/Guide" + file.left(3) + ".html";
@@ -98,8 +93,7 @@ TEST(Languages, EveryListedLanguageHasItsTextsAndItsGuide)
     }
 }
 
-TEST(Languages, EnglishHoldsTheProgramsOwnTexts)
-{
+TEST(Languages, EnglishHoldsTheProgramsOwnTexts) {
     // The program falls back to these texts, so the English file and the
     // program's table say the same, line for line.
     const QStringList texts = TextLines("Docs/English.txt");
@@ -109,8 +103,7 @@ TEST(Languages, EnglishHoldsTheProgramsOwnTexts)
             << "line " << n;
 }
 
-TEST(Settings, DefaultsAreInPlace)
-{
+TEST(Settings, DefaultsAreInPlace) {
     const QStringList lines = TextLines("Tarnvik.ini");
     ASSERT_GE(lines.size(), 6);
     bool ok = false;
@@ -124,11 +117,9 @@ struct BmpInfo {
     int Bits = 0, Compression = -1;
 };
 
-BmpInfo BmpHeader(const QByteArray& bytes)
-{
+BmpInfo BmpHeader(const QByteArray& bytes) {
     BmpInfo info;
-    if (bytes.size() < 54 || !bytes.startsWith("BM"))
-        return info;
+    if (bytes.size() < 54 || !bytes.startsWith("BM")) return info;
     const auto* d = reinterpret_cast<const uchar*>(bytes.constData());
     info.Ok = true;
     info.Bits = qFromLittleEndian<quint16>(d + 28);
@@ -136,8 +127,7 @@ BmpInfo BmpHeader(const QByteArray& bytes)
     return info;
 }
 
-TEST(Pictures, PiecesAre24BitWithAKeyColourFrame)
-{
+TEST(Pictures, PiecesAre24BitWithAKeyColourFrame) {
     QList<QImage> pictures;
     for (int i = 0; i < 20; ++i) {
         const QString file = QString("Pics/%1.bmp").arg(i);
@@ -159,20 +149,17 @@ TEST(Pictures, PiecesAre24BitWithAKeyColourFrame)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool isKey = img.pixel(x, y) == key;
-                if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
-                    border += isKey ? 0 : 1;
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) border += isKey ? 0 : 1;
                 opaque += !isKey;
             }
         EXPECT_EQ(border, 0) << "piece touches the edge";
         EXPECT_GT(opaque, w * h / 5) << "piece is too small or missing";
-        for (const QImage& other : pictures)
-            EXPECT_NE(img, other) << "two pieces share one picture";
+        for (const QImage& other : pictures) EXPECT_NE(img, other) << "two pieces share one picture";
         pictures.append(img);
     }
 }
 
-TEST(Pictures, BackgroundHasRecolourableLightAndDarkSquares)
-{
+TEST(Pictures, BackgroundHasRecolourableLightAndDarkSquares) {
     const QByteArray bytes = ReadAll("Pics/BackG.bmp");
     const BmpInfo info = BmpHeader(bytes);
     ASSERT_TRUE(info.Ok);
@@ -199,8 +186,7 @@ TEST(Pictures, BackgroundHasRecolourableLightAndDarkSquares)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <stage dir>\n", argv[0]);

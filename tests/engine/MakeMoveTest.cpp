@@ -136,12 +136,14 @@ TEST(MakeMove, DoMoveRefusesMovesThatDoNotFitTheBoard) {
     auto b = MakeBoard("4k3/8/8/8/8/8/4P3/Q3K3 w N");
     const Snapshot before(*b);
     const TMove bad[] = {
-        {255, 255, 0}, {64, 3, 0},  {3, 64, 0},              // off the board
-        {20, 20, 5},   {20, 20, 9}, {20, 20, 200},           // kings and unknown kinds are never dropped
-        {20, 20, Pawn},                                      // not in hand
-        {52, 52, Knight},                                    // onto a piece
-        {20, 28, 0},   {4, 12, 0},                           // from an empty square, from a black piece
-        {56, 60, 0},   {56, 48, PromotionStep},              // onto an own piece; a queen cannot promote
+        {255, 255, 0},    {64, 3, 0},
+        {3, 64, 0},  // off the board
+        {20, 20, 5},      {20, 20, 9},
+        {20, 20, 200},                              // kings and unknown kinds are never dropped
+        {20, 20, Pawn},                             // not in hand
+        {52, 52, Knight},                           // onto a piece
+        {20, 28, 0},      {4, 12, 0},               // from an empty square, from a black piece
+        {56, 60, 0},      {56, 48, PromotionStep},  // onto an own piece; a queen cannot promote
     };
     for (const TMove& m : bad) {
         EXPECT_FALSE(b->DoMove(m)) << MoveToString(m);
@@ -216,8 +218,7 @@ TEST(MakeMove, RepetitionCountCountsEarlierOccurrencesWithinTheQuietWindow) {
 TEST(MakeMove, FullUndoStackRefusesMovesAndStillTakesBack) {
     auto b = MakeBoard();
     const char* shuffle[][2] = {{"g1", "h1"}, {"g8", "h8"}, {"h1", "g1"}, {"h8", "g8"}};
-    for (int ply = 0; ply < MaxUndo; ++ply)
-        ASSERT_TRUE(Play(*b, shuffle[ply % 4][0], shuffle[ply % 4][1])) << ply;
+    for (int ply = 0; ply < MaxUndo; ++ply) ASSERT_TRUE(Play(*b, shuffle[ply % 4][0], shuffle[ply % 4][1])) << ply;
     ASSERT_EQ(b->UndoCount, MaxUndo);
     const Snapshot full(*b);
     EXPECT_FALSE(Play(*b, "g1", "h1"));

@@ -107,13 +107,12 @@ TEST(MoveGen, PromotionIsCompulsoryIntoWithinAndOutOfTheZone) {
         bool listedAsPromotion;
     };
     const Case cases[] = {
-        {"d2e1", false},  // neither square in the zone
-        {"d6e5", true},   // out of the zone
-        {"d6c7", true},   // within
-        {"a4a6", true},   // into
-        {"a4a5", false},
-        {"b8a8", false},  // queens never promote
-        {"c6c7", false},  // promoted pieces never promote again
+        {"d2e1", false},                   // neither square in the zone
+        {"d6e5", true},                    // out of the zone
+        {"d6c7", true},                    // within
+        {"a4a6", true},                    // into
+        {"a4a5", false}, {"b8a8", false},  // queens never promote
+        {"c6c7", false},                   // promoted pieces never promote again
     };
     for (const Case& c : cases) {
         const TMoveEntry* plain = FindListed(*b, c.move);
@@ -222,7 +221,8 @@ TEST(MoveGen, GenerationStopsAtTheLastPlyOfTheMoveListTable) {
     std::uint32_t firstMove[MaxPly];
     std::memcpy(firstMove, b->FirstMove, sizeof firstMove);
     // Ply 31 has no FirstMove entry after it; a Ply run below zero by UndoMove wraps around.
-    for (std::uint32_t ply : {static_cast<std::uint32_t>(MaxPly - 1), static_cast<std::uint32_t>(MaxPly), 0xffffffffu}) {
+    for (std::uint32_t ply :
+         {static_cast<std::uint32_t>(MaxPly - 1), static_cast<std::uint32_t>(MaxPly), 0xffffffffu}) {
         b->Ply = ply;
         b->GenerateMoves(false);
         b->AddMove(Sq("e3"), Sq("e4"));

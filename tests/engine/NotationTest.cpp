@@ -97,9 +97,10 @@ TEST(Notation, MovesAndSquares) {
         const char* text;
     };
     const Case cases[] = {
-        {{44, 36, 0}, "e3e4"},         {{20, 12, PromotionStep}, "e6e7+"}, {{28, 28, Pawn}, "P@e5"},
-        {{0, 0, Queen}, "Q@a8"},       {{63, 63, Knight}, "N@h1"},         {{56, 7, 0}, "a1h8"},
-        {{200, 200, 9}, "?@-"},        {{70, 3, 0}, "-d8"},
+        {{44, 36, 0}, "e3e4"},      {{20, 12, PromotionStep}, "e6e7+"},
+        {{28, 28, Pawn}, "P@e5"},   {{0, 0, Queen}, "Q@a8"},
+        {{63, 63, Knight}, "N@h1"}, {{56, 7, 0}, "a1h8"},
+        {{200, 200, 9}, "?@-"},     {{70, 3, 0}, "-d8"},
     };
     for (const Case& c : cases) EXPECT_EQ(MoveToString(c.move), c.text);
     EXPECT_EQ(SquareName(0), "a8");
@@ -206,9 +207,9 @@ TEST(FairyNotation, MalformedFensAreRefusedWithTheReason) {
 }
 
 TEST(MoveStrings, EveryLegalMoveReadsBackAsItself) {
-    for (const char* position : {StartPosition, "n6Q/1pk2G2/p4G2/2pp2pp/P2cB1B1/Q6P/3K1p2/NsB2N1R w PPNQpppq",
-                                 "1n1krqnb/1q6/p1pp1ppp/1pq5/1P2p3/P1NP1NP1/1BQ5/3KR3 b Bppppb",
-                                 "3r3k/c7/3N4/2R5/3K1B1s/4Q3/8/6b1 w Pn"}) {
+    for (const char* position :
+         {StartPosition, "n6Q/1pk2G2/p4G2/2pp2pp/P2cB1B1/Q6P/3K1p2/NsB2N1R w PPNQpppq",
+          "1n1krqnb/1q6/p1pp1ppp/1pq5/1P2p3/P1NP1NP1/1BQ5/3KR3 b Bppppb", "3r3k/c7/3N4/2R5/3K1B1s/4Q3/8/6b1 w Pn"}) {
         auto b = MakeBoard(position);
         const Snapshot before(*b);
         int legal = 0;

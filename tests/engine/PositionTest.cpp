@@ -107,10 +107,10 @@ TEST(Position, NewGameSetsUpTheStartPosition) {
 
 TEST(Position, TwentyFiveStartMovesInOrderWithScores) {
     auto b = MakeBoard();
-    const std::vector<std::string> expected = {
-        "a3a4:0", "b3b4:0", "c3c4:0", "d3d4:0", "e3e4:0", "f3f4:0", "g3g4:0", "h3h4:0", "b2a1:0",
-        "g2f2:0", "g2e2:0", "g2d2:0", "g2c2:0", "g2h2:0", "b1a1:0", "c1c2:0", "c1d2:0", "d1c2:0",
-        "d1d2:0", "d1e2:0", "e1e2:0", "e1f2:0", "e1d2:0", "f1e2:0", "g1h1:0"};
+    const std::vector<std::string> expected = {"a3a4:0", "b3b4:0", "c3c4:0", "d3d4:0", "e3e4:0", "f3f4:0", "g3g4:0",
+                                               "h3h4:0", "b2a1:0", "g2f2:0", "g2e2:0", "g2d2:0", "g2c2:0", "g2h2:0",
+                                               "b1a1:0", "c1c2:0", "c1d2:0", "d1c2:0", "d1d2:0", "d1e2:0", "e1e2:0",
+                                               "e1f2:0", "e1d2:0", "f1e2:0", "g1h1:0"};
     EXPECT_EQ(SliceStrings(*b, true), expected);
     // Quiet moves are scored by the history table.
     b->HistoryScore[Sq("g2")][Sq("c2")] = 555;

@@ -14,17 +14,23 @@ struct Step {
 std::vector<Step> Steps(int kind, int colour) {
     const bool w = colour == 0;
     switch (kind) {
-    case 0: return w ? std::vector<Step>{{-1, 0}} : std::vector<Step>{{1, 0}};
-    case 1: return w ? std::vector<Step>{{-2, -1}, {-2, 1}, {0, 1}, {0, -1}} : std::vector<Step>{{2, 1}, {2, -1}, {0, 1}, {0, -1}};
-    case 4:
-    case 6:
-    case 7:
-        return w ? std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {-1, -1}}
-                 : std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {1, -1}, {1, 1}};
-    case 5: return {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-    case 8: return w ? std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}} : std::vector<Step>{{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-    case 9: return w ? std::vector<Step>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}} : std::vector<Step>{{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-    default: return {};
+        case 0: return w ? std::vector<Step>{{-1, 0}} : std::vector<Step>{{1, 0}};
+        case 1:
+            return w ? std::vector<Step>{{-2, -1}, {-2, 1}, {0, 1}, {0, -1}}
+                     : std::vector<Step>{{2, 1}, {2, -1}, {0, 1}, {0, -1}};
+        case 4:
+        case 6:
+        case 7:
+            return w ? std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, 1}, {-1, -1}}
+                     : std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {1, -1}, {1, 1}};
+        case 5: return {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        case 8:
+            return w ? std::vector<Step>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}
+                     : std::vector<Step>{{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+        case 9:
+            return w ? std::vector<Step>{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}
+                     : std::vector<Step>{{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+        default: return {};
     }
 }
 

@@ -29,9 +29,8 @@ TEST_F(BoardView, SquareOriginAndSquareAtPointInEveryOrientation) {
         QPoint originOfE4;
     };
     const Case cases[] = {
-        {0, White, {0, 0}, {200, 200}},     {0, Black, {0, 0}, {200, 200}},
-        {1, White, {350, 350}, {150, 150}}, {1, Black, {350, 350}, {150, 150}},
-        {2, White, {0, 0}, {200, 200}},     {2, Black, {350, 350}, {150, 150}},
+        {0, White, {0, 0}, {200, 200}},     {0, Black, {0, 0}, {200, 200}}, {1, White, {350, 350}, {150, 150}},
+        {1, Black, {350, 350}, {150, 150}}, {2, White, {0, 0}, {200, 200}}, {2, Black, {350, 350}, {150, 150}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.item << ", side " << c.side);
@@ -107,9 +106,8 @@ TEST_F(BoardView, StatusLineAndReserveCounters) {
     SetUpPosition("4k3/8/8/8/8/8/8/4K3 w PPNBRQppq");
     form->Chess1Paint();
     const std::pair<QLabel*, const char*> counts[] = {
-        {form->LVBPesec, "2"}, {form->LVBKun, "1"},   {form->LVBStrel, "1"}, {form->LVBVez, "1"},
-        {form->LVBDama, "1"},  {form->LVCPesec, "2"}, {form->LVCKun, "0"},   {form->LVCStrel, "0"},
-        {form->LVCVez, "0"},   {form->LVCDama, "1"},
+        {form->LVBPesec, "2"}, {form->LVBKun, "1"}, {form->LVBStrel, "1"}, {form->LVBVez, "1"}, {form->LVBDama, "1"},
+        {form->LVCPesec, "2"}, {form->LVCKun, "0"}, {form->LVCStrel, "0"}, {form->LVCVez, "0"}, {form->LVCDama, "1"},
     };
     for (const auto& [label, text] : counts) EXPECT_EQ(label->text(), text);
 }
@@ -241,9 +239,8 @@ TEST_F(BoardView, ThePaintBoxStaysSquareBesideTheSidePanel) {
         form->Panel1->resize(c.panel);
         form->Panel1Resize();
         EXPECT_EQ(form->PB->size(), QSize(c.side, c.side));
-        EXPECT_EQ(form->PGMnu->geometry(),
-                  QRect(form->PB->geometry().right() + 1 + TForm1::SidePanelGap, 0, TForm1::SidePanelWidth,
-                        c.panel.height()));
+        EXPECT_EQ(form->PGMnu->geometry(), QRect(form->PB->geometry().right() + 1 + TForm1::SidePanelGap, 0,
+                                                 TForm1::SidePanelWidth, c.panel.height()));
         const int leftGap = form->PB->x();
         const int rightGap = c.panel.width() - form->PGMnu->geometry().right() - 1;
         EXPECT_GE(leftGap, 1);

@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(VsComputer, TheSideChoiceShowsItsControls) {
-    for (QWidget* shown : {(QWidget*)form->Image5, (QWidget*)form->Image7, (QWidget*)form->CSpinEdit1,
-                           (QWidget*)form->CSpinEdit2})
+    for (QWidget* shown :
+         {(QWidget*)form->Image5, (QWidget*)form->Image7, (QWidget*)form->CSpinEdit1, (QWidget*)form->CSpinEdit2})
         EXPECT_FALSE(shown->isHidden());
-    for (QWidget* hidden : {(QWidget*)form->Button2, (QWidget*)form->Button4, (QWidget*)form->Button8,
-                            (QWidget*)form->Button13})
+    for (QWidget* hidden :
+         {(QWidget*)form->Button2, (QWidget*)form->Button4, (QWidget*)form->Button8, (QWidget*)form->Button13})
         EXPECT_TRUE(hidden->isHidden());
 }
 

@@ -106,10 +106,11 @@ TEST_F(Feedback, TheEndMessageNamesTheReason) {
     };
     const Case cases[] = {
         {"checkmate", nullptr,
-         [this] { PlayAll({{"b2", "a1"}, {"b6", "b5"}, {"d1", "c2"}, {"b5", "b4"}, {"c2", "b2"}, {"b4", "b3"}}); },
+         [this] {
+             PlayAll({{"b2", "a1"}, {"b6", "b5"}, {"d1", "c2"}, {"b5", "b4"}, {"c2", "b2"}, {"b4", "b3"}});
+         },
          WinMessage(Black, TUiLine::EndCheckmate)},
-        {"stalemate", "7k/8/6K1/8/8/8/8/3B4 w -", [this] { Play("d1", "b3"); },
-         DrawMessage(TUiLine::EndStalemate)},
+        {"stalemate", "7k/8/6K1/8/8/8/8/3B4 w -", [this] { Play("d1", "b3"); }, DrawMessage(TUiLine::EndStalemate)},
         {"repetition", nullptr,
          [this] {
              for (int cycle = 0; cycle < 3; ++cycle) PlayAll({{"g1", "h1"}, {"g8", "h8"}, {"h1", "g1"}, {"h8", "g8"}});

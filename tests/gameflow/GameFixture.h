@@ -41,9 +41,7 @@ protected:
         const QPoint origin = form->SquareOrigin(square);
         form->ChessMouseDown(button, origin.x() + 25, origin.y() + 25);
     }
-    void Press(const char* square, Qt::MouseButton button = Qt::LeftButton) {
-        Press(Sq(square), button);
-    }
+    void Press(const char* square, Qt::MouseButton button = Qt::LeftButton) { Press(Sq(square), button); }
     // A board move entered with two left presses.
     void Play(const char* from, const char* to) {
         Press(from);

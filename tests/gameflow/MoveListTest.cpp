@@ -81,7 +81,8 @@ TEST_F(MoveList, ShowsEveryKindOfMoveTheShownMoveAndTheEnd) {
 TEST_F(MoveList, CopyThenPasteBringsBackTheGameAndThePosition) {
     form->show();
     form->Button2Click();
-    for (const auto& [from, to] : {std::pair{"e3", "e4"}, {"e6", "e5"}, {"e4", "e5"}, {"d8", "e7"}, {"e5", "e6"}, {"a6", "a5"}})
+    for (const auto& [from, to] :
+         {std::pair{"e3", "e4"}, {"e6", "e5"}, {"e4", "e5"}, {"d8", "e7"}, {"e5", "e6"}, {"a6", "a5"}})
         Play(from, to);
     PickReserve(Pawn);
     Press("e4");
@@ -95,8 +96,9 @@ TEST_F(MoveList, CopyThenPasteBringsBackTheGameAndThePosition) {
 
     form->MIKopieHry->trigger();
     const QString game = Clipboard();
-    EXPECT_EQ(game, "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -\n"
-                    "1. e3e4 e6e5\n2. e4e5 d8e7\n3. e5e6+ a6a5\n4. P@e4\n");
+    EXPECT_EQ(game,
+              "1nbqkqn1/1r4b1/pppppppp/8/8/PPPPPPPP/1B4R1/1NQKQBN1 w -\n"
+              "1. e3e4 e6e5\n2. e4e5 d8e7\n3. e5e6+ a6a5\n4. P@e4\n");
     form->MIKopiePozice->trigger();
     const QString position = Clipboard();
     EXPECT_EQ(position.split('\n').size(), 3) << position.toStdString();

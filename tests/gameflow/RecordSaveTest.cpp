@@ -22,9 +22,7 @@ protected:
         form->BVzdatClick();
     }
     void RemoveReplays() const { QDir(folder.FilePath("Replays")).removeRecursively(); }
-    QStringList SavedRecords() const {
-        return QDir(folder.FilePath("Replays")).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList SavedRecords() const { return QDir(folder.FilePath("Replays")).entryList(QDir::Files | QDir::Hidden); }
 };
 
 TEST_F(RecordSave, TheAnswerDecidesWhetherAndWhereTheRecordIsSaved) {
@@ -69,8 +67,8 @@ TEST_F(RecordSave, AnExistingRecordIsReplaced) {
 }
 
 TEST_F(RecordSave, ANameThatLeavesTheReplaysFolderIsRefusedAndAskedAgain) {
-    FinishWith({QStringLiteral("../x"), QStringLiteral("/tmp/tarnvik-abs"), QStringLiteral("a\\b"),
-                QStringLiteral("kept")});
+    FinishWith(
+        {QStringLiteral("../x"), QStringLiteral("/tmp/tarnvik-abs"), QStringLiteral("a\\b"), QStringLiteral("kept")});
     ASSERT_EQ(dialogs.Queries.size(), 4u);
     // Each question again offers the refused name for correction.
     EXPECT_EQ(dialogs.Queries[1].Preset, "../x");

@@ -90,9 +90,8 @@ TEST_F(Thinking, TheMoveIsThatOfADirectSearch) {
         EXPECT_TRUE(SameMove(LastMove(), direct->PrincipalVariation[0][0]));
         EXPECT_EQ(Engine().NodeCount, direct->NodeCount);
         EXPECT_EQ(Engine().LastScore, direct->LastScore);
-        EXPECT_EQ(std::memcmp(Engine().PrincipalVariation, direct->PrincipalVariation,
-                              sizeof direct->PrincipalVariation),
-                  0);
+        EXPECT_EQ(
+            std::memcmp(Engine().PrincipalVariation, direct->PrincipalVariation, sizeof direct->PrincipalVariation), 0);
         EXPECT_EQ(form->ComputerScore, direct->LastScore);
     }
 }
@@ -124,7 +123,8 @@ TEST_F(Thinking, PressesWhileItThinksChangeNothingAndTheWindowGoesOn) {
     AwaitDepth(2);
     dialogs.Advance(2345);
     form->MysleniTimer();
-    const QRegularExpression line(QStringLiteral("^The computer is thinking: 2\\.3\\x{00a0}s, depth\\x{00a0}([0-9]+)$"));
+    const QRegularExpression line(
+        QStringLiteral("^The computer is thinking: 2\\.3\\x{00a0}s, depth\\x{00a0}([0-9]+)$"));
     const auto match = line.match(form->LMysleni->text());
     ASSERT_TRUE(match.hasMatch()) << form->LMysleni->text().toStdString();
     EXPECT_GE(match.captured(1).toInt(), 2);

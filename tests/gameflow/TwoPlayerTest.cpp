@@ -69,8 +69,10 @@ TEST_F(TwoPlayers, AGameToMateEndsWithTheWinAndSavesTheRecord) {
     EXPECT_TRUE(form->Button14->isHidden());
 
     // Column bytes count from file h, row bytes from rank 1; no promotion is stored.
+    // clang-format off
     const QByteArray expected = Bytes({6, 1, 7, 0, 6, 5, 6, 4, 4, 0, 5, 1,
                                        6, 4, 6, 3, 5, 1, 6, 1, 6, 3, 6, 2});
+    // clang-format on
     EXPECT_EQ(Record(), expected);
     EXPECT_EQ(folder.ReadBytes("Replays/quick mate.gam"), expected);
 
@@ -175,18 +177,44 @@ TEST_F(TwoPlayers, DropsFromTheReserve) {
         int expectedChoice;
     };
     const Case cases[] = {
-        {"the picture's colour does not matter", "4k3/8/8/8/8/8/8/4K3 w NP", Knight, true,
-         {"d4"}, "d4", Knight, -1, 100},
-        {"a refused drop waits for another square", "4k3/8/8/8/8/8/4P3/4K3 w P", Pawn, false,
-         {"e4"}, nullptr, 0, Sq("e4"), Pawn},
-        {"then drops there", "4k3/8/8/8/8/8/4P3/4K3 w P", Pawn, false, {"e4", "d4"}, "d4", Pawn, -1,
+        {"the picture's colour does not matter",
+         "4k3/8/8/8/8/8/8/4K3 w NP",
+         Knight,
+         true,
+         {"d4"},
+         "d4",
+         Knight,
+         -1,
          100},
-        {"a kind not in hand is refused", "4k3/8/8/8/8/8/8/4K3 w P", Rook, false, {"d4"}, nullptr, 0,
-         Sq("d4"), Rook},
-        {"pressing the square again does not drop another kind", "4k3/8/8/8/8/8/8/4K3 w P", Rook,
-         false, {"d4", "d4"}, nullptr, 0, Sq("d4"), Rook},
-        {"an occupied square takes no drop", "4k3/8/8/8/8/8/8/4K3 w N", Knight, false, {"e8"},
-         nullptr, 0, Sq("e8"), Knight},
+        {"a refused drop waits for another square",
+         "4k3/8/8/8/8/8/4P3/4K3 w P",
+         Pawn,
+         false,
+         {"e4"},
+         nullptr,
+         0,
+         Sq("e4"),
+         Pawn},
+        {"then drops there", "4k3/8/8/8/8/8/4P3/4K3 w P", Pawn, false, {"e4", "d4"}, "d4", Pawn, -1, 100},
+        {"a kind not in hand is refused", "4k3/8/8/8/8/8/8/4K3 w P", Rook, false, {"d4"}, nullptr, 0, Sq("d4"), Rook},
+        {"pressing the square again does not drop another kind",
+         "4k3/8/8/8/8/8/8/4K3 w P",
+         Rook,
+         false,
+         {"d4", "d4"},
+         nullptr,
+         0,
+         Sq("d4"),
+         Rook},
+        {"an occupied square takes no drop",
+         "4k3/8/8/8/8/8/8/4K3 w N",
+         Knight,
+         false,
+         {"e8"},
+         nullptr,
+         0,
+         Sq("e8"),
+         Knight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,20 +411,26 @@ TEST_F(TwoPlayers, BackToTheMenuAsksOnlyWhenAGameWithMovesWouldBeLost) {
     const Case cases[] = {
         {"no move yet", [] {}, false},
         {"a move", [this] { Play("e3", "e4"); }, true},
-        {"every move taken back", [this] {
+        {"every move taken back",
+         [this] {
              Play("e3", "e4");
              Play("e6", "e5");
              form->Button14Click();
-         }, false},
-        {"a finished game", [this] {
+         },
+         false},
+        {"a finished game",
+         [this] {
              Play("e3", "e4");
              dialogs.InputAnswers = {std::nullopt};
              form->BVzdatClick();
-         }, false},
-        {"a replay", [this] {
+         },
+         false},
+        {"a replay",
+         [this] {
              form->ReplayStream = std::make_unique<TRecordStream>(std::vector<std::uint8_t>{3, 2, 3, 3});
              form->BDTClick();
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

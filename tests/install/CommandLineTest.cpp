@@ -36,9 +36,13 @@ TEST(CommandLine, OptionsPrintOrRefuse) {
         const int status = HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
         const std::string what = c.arguments.empty() ? "(none)" : c.arguments[0];
         EXPECT_EQ(status, c.status) << what;
-        if (*c.out) EXPECT_NE(out.str().find(c.out), std::string::npos) << what << ": " << out.str();
-        else EXPECT_EQ(out.str(), "") << what;
-        if (*c.err) EXPECT_NE(err.str().find(c.err), std::string::npos) << what << ": " << err.str();
-        else EXPECT_EQ(err.str(), "") << what;
+        if (*c.out)
+            EXPECT_NE(out.str().find(c.out), std::string::npos) << what << ": " << out.str();
+        else
+            EXPECT_EQ(out.str(), "") << what;
+        if (*c.err)
+            EXPECT_NE(err.str().find(c.err), std::string::npos) << what << ": " << err.str();
+        else
+            EXPECT_EQ(err.str(), "") << what;
     }
 }

@@ -32,8 +32,8 @@ struct Stats {
 };
 
 [[noreturn]] void Fail(const char* what, std::uint32_t seed, long game, const TCBoard& b) {
-    std::fprintf(stderr, "soak: %s (seed %u, game %ld, ply %d)\n  position: %s\n", what, seed,
-                 game, b.UndoCount, PositionString(b).c_str());
+    std::fprintf(stderr, "soak: %s (seed %u, game %ld, ply %d)\n  position: %s\n", what, seed, game, b.UndoCount,
+                 PositionString(b).c_str());
     std::exit(1);
 }
 
@@ -59,15 +59,14 @@ std::vector<TMove> LegalMoves(TCBoard& b, std::uint32_t seed, long game, Stats& 
 // The knights' sideways steps G1-H1 and B8-A8 and back: a game of these never
 // ends by itself, so it fills the undo stack.
 bool IsKnightShuffle(const TMove& m) {
-    return (m.From == 62 && m.To == 63) || (m.From == 63 && m.To == 62) ||
-           (m.From == 1 && m.To == 0) || (m.From == 0 && m.To == 1);
+    return (m.From == 62 && m.To == 63) || (m.From == 63 && m.To == 62) || (m.From == 1 && m.To == 0) ||
+           (m.From == 0 && m.To == 1);
 }
 
 // Plays one game; with `pastDrawRules` the repetition and quiet-ply rules are
 // ignored and the knights shuffle whenever they can, so that the game runs
 // until the undo stack is full.
-void PlayGame(TCBoard& b, std::mt19937& rng, std::uint32_t seed, long game, bool pastDrawRules,
-              Stats& stats) {
+void PlayGame(TCBoard& b, std::mt19937& rng, std::uint32_t seed, long game, bool pastDrawRules, Stats& stats) {
     b.NewGame();
     // Evaluation sums known at the start are carried by every move made from
     // here, and BoardIsOk compares them with the board's own.
@@ -152,8 +151,7 @@ int main(int argc, char** argv) {
         "soak: %ld games, %ld plies (%ld drops, %ld promotions, %ld captures), %ld trial moves in "
         "%.1f s\n  ends: %ld mates, %ld stalemates, %ld repetitions, %ld quiet-ply draws, %ld "
         "full undo stacks\n",
-        stats.games, stats.plies, stats.drops, stats.promotions, stats.captures, stats.trials,
-        elapsed(), stats.mates, stats.stalemates, stats.repetitions, stats.quietDraws,
-        stats.fullStacks);
+        stats.games, stats.plies, stats.drops, stats.promotions, stats.captures, stats.trials, elapsed(), stats.mates,
+        stats.stalemates, stats.repetitions, stats.quietDraws, stats.fullStacks);
     return 0;
 }

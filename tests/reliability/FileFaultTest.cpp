@@ -400,9 +400,7 @@ std::vector<Row> Rows() {
             };
         add(std::move(row));
     };
-    const auto settings = [](QStringList lines) {
-        return [lines](Trial& r) { r.folder->WriteSettings(lines); };
-    };
+    const auto settings = [](QStringList lines) { return [lines](Trial& r) { r.folder->WriteSettings(lines); }; };
     const auto bytes = [](QString file, QByteArray content) {
         return [file, content](Trial& r) { r.Write(file, content); };
     };
@@ -419,42 +417,42 @@ std::vector<Row> Rows() {
     startFile("SettingsColourPast32Bits", settings({"4294967296", "-1", "0", "0", "0", "-1"}), ini,
               "line 0: '4294967296'");
     startFile("SettingsLanguageNotANumber", settings({"-1", "-1", "one", "0", "0", "-1"}), ini, "line 2: 'one'");
-    startFile("SettingsCarriedNumberNotANumber", settings({"-1", "-1", "0", "0", "1.5", "-1"}), ini,
-              "line 4: '1.5'");
+    startFile("SettingsCarriedNumberNotANumber", settings({"-1", "-1", "0", "0", "1.5", "-1"}), ini, "line 4: '1.5'");
     startFile("SettingsCarriedNumberTooLarge", settings({"-1", "-1", "0", "0", "99999999999999999999", "-1"}), ini,
               "line 4: '99999999999999999999'");
     startFile("SettingsOfBinaryJunk", bytes(ini, Junk(4096, 1)), ini);
     startFile("SettingsWithJunkInALine", bytes(ini, "-1\r\n-1\r\n\x01\xff\r\n0\r\n0\r\n-1\r\n"), ini, "line 2");
-    startFile("SettingsOfManyLines",
-              [](Trial& r) {
-                  QStringList lines{"-1", "-1", "0", "0", "0", "-1"};
-                  for (int i = 0; i < 10000; ++i) lines << "x";
-                  r.folder->WriteSettings(lines);
-              },
-              "");
+    startFile(
+        "SettingsOfManyLines",
+        [](Trial& r) {
+            QStringList lines{"-1", "-1", "0", "0", "0", "-1"};
+            for (int i = 0; i < 10000; ++i) lines << "x";
+            r.folder->WriteSettings(lines);
+        },
+        "");
 
     const QString list = QStringLiteral("prog/Docs/index.dat");
     startFile("LanguageListMissing", remove(list), list);
     startFile("LanguageListOfEmptyLines", bytes(list, "\r\n\r\n"), "", "The language list names no file");
     startFile("LanguageWithoutAFileField", bytes(list, "English\r\n"), "", "The language list names no file");
-    startFile("LanguageFileUpTheTree", bytes(list, "English~../Tarnvik.ini\r\n"), "",
-              "\"../Tarnvik.ini\" is refused");
+    startFile("LanguageFileUpTheTree", bytes(list, "English~../Tarnvik.ini\r\n"), "", "\"../Tarnvik.ini\" is refused");
     startFile("LanguageFileAbsolute", bytes(list, "English~/etc/passwd\r\n"), "", "\"/etc/passwd\" is refused");
     startFile("LanguageListOfBinaryJunk", bytes(list, Junk(2048, 2)), "", "Docs");
 
     const QString english = QStringLiteral("prog/Docs/en.txt");
     startFile("LanguageFileMissing", remove(english), english);
-    startFile("LanguageFileOf66Lines", [](Trial& r) { r.folder->WriteLanguage("en.txt", "EN", 66); }, english,
-              "line 66 is missing");
+    startFile(
+        "LanguageFileOf66Lines", [](Trial& r) { r.folder->WriteLanguage("en.txt", "EN", 66); }, english,
+        "line 66 is missing");
     startFile("LanguageFileOfBinaryJunk", bytes(english, Junk(3000, 3)), english, "is missing");
-    startFile("LanguageFileOfJunkLines",
-              [](Trial& r) {
-                  QByteArray junk;
-                  for (int i = 0; i < 80; ++i)
-                      junk += Junk(40, 100 + i).replace('\r', 'r').replace('\n', 'n') + "\r\n";
-                  r.Write("prog/Docs/en.txt", junk);
-              },
-              "");
+    startFile(
+        "LanguageFileOfJunkLines",
+        [](Trial& r) {
+            QByteArray junk;
+            for (int i = 0; i < 80; ++i) junk += Junk(40, 100 + i).replace('\r', 'r').replace('\n', 'n') + "\r\n";
+            r.Write("prog/Docs/en.txt", junk);
+        },
+        "");
 
     startFile("PiecePictureMissing", remove("prog/Pics/7.bmp"), "prog/Pics/7.bmp");
     startFile("PiecePictureTruncated", bytes("prog/Pics/3.bmp", TestProgramFolder::PieceBitmap(3).left(70)),
@@ -462,37 +460,57 @@ std::vector<Row> Rows() {
     startFile("PiecePictureEmpty", bytes("prog/Pics/19.bmp", ""), "prog/Pics/19.bmp");
     startFile("PiecePictureThatIsNoBitmap",
               bytes("prog/Pics/4.bmp", Encoded(QImage(40, 40, QImage::Format_RGB32), "PNG")), "prog/Pics/4.bmp");
-    startFile("PiecePictureOfAnotherDepth",
-              [](Trial& r) {
-                  QImage image(40, 40, QImage::Format_Indexed8);
-                  image.setColorCount(2);
-                  image.setColor(0, qRgb(255, 0, 255));
-                  image.setColor(1, qRgb(10, 200, 10));
-                  image.fill(0);
-                  r.Write("prog/Pics/8.bmp", Encoded(image));
-              },
-              "");
+    startFile(
+        "PiecePictureOfAnotherDepth",
+        [](Trial& r) {
+            QImage image(40, 40, QImage::Format_Indexed8);
+            image.setColorCount(2);
+            image.setColor(0, qRgb(255, 0, 255));
+            image.setColor(1, qRgb(10, 200, 10));
+            image.fill(0);
+            r.Write("prog/Pics/8.bmp", Encoded(image));
+        },
+        "");
     startFile("BackgroundMissing", remove("prog/Pics/BackG.bmp"), "prog/Pics/BackG.bmp");
     startFile("BackgroundOfBinaryJunk", bytes("prog/Pics/BackG.bmp", Junk(5000, 4)), "prog/Pics/BackG.bmp");
-    startFile("BackgroundOfOnePixel",
-              [](Trial& r) {
-                  QImage image(1, 1, QImage::Format_RGB888);
-                  image.fill(Qt::white);
-                  r.Write("prog/Pics/BackG.bmp", Encoded(image));
-              },
-              "");
+    startFile(
+        "BackgroundOfOnePixel",
+        [](Trial& r) {
+            QImage image(1, 1, QImage::Format_RGB888);
+            image.fill(Qt::white);
+            r.Write("prog/Pics/BackG.bmp", Encoded(image));
+        },
+        "");
 
     // --- A full disk: every save keeps the old file and tells the player.
-    add({"FullDiskKeepsTheSettings", {}, [](Trial& r) { FillTheDisk(r.P("outside/filler")); }, Close,
-         "prog/Tarnvik.ini", {}, {}, true});
+    add({"FullDiskKeepsTheSettings",
+         {},
+         [](Trial& r) { FillTheDisk(r.P("outside/filler")); },
+         Close,
+         "prog/Tarnvik.ini",
+         {},
+         {},
+         true});
     add({"FullDiskKeepsAnOldRecordAndAsksAgain",
          [](Trial& r) { r.Write("prog/Replays/old.gam", QByteArray(40, '\x07')); },
          [](Trial& r) { FillTheDisk(r.P("outside/filler")); },
-         [](Trial& r) { r.FinishGame({QStringLiteral("old"), std::nullopt}); }, "prog/Replays/old.gam", {},
-         [](Trial& r) { EXPECT_EQ(r.dialogs.Queries.size(), 2u); }, true});
-    add({"FullDiskLeavesNoNewRecordBehind", {}, [](Trial& r) { FillTheDisk(r.P("outside/filler")); },
-         [](Trial& r) { r.FinishGame({QStringLiteral("new"), std::nullopt}); }, "prog/Replays/new.gam", {},
-         [](Trial& r) { EXPECT_EQ(r.dialogs.Queries.size(), 2u); }, true});
+         [](Trial& r) {
+             r.FinishGame({QStringLiteral("old"), std::nullopt});
+         },
+         "prog/Replays/old.gam",
+         {},
+         [](Trial& r) { EXPECT_EQ(r.dialogs.Queries.size(), 2u); },
+         true});
+    add({"FullDiskLeavesNoNewRecordBehind",
+         {},
+         [](Trial& r) { FillTheDisk(r.P("outside/filler")); },
+         [](Trial& r) {
+             r.FinishGame({QStringLiteral("new"), std::nullopt});
+         },
+         "prog/Replays/new.gam",
+         {},
+         [](Trial& r) { EXPECT_EQ(r.dialogs.Queries.size(), 2u); },
+         true});
 
     // --- Symbolic links.
     add({"ARecordIsNeverWrittenThroughALink",
@@ -500,8 +518,12 @@ std::vector<Row> Rows() {
              r.Write("outside/victim.gam", "victim");
              r.Link("prog/Replays/linked.gam", r.P("outside/victim.gam"));
          },
-         {}, [](Trial& r) { r.FinishGame({QStringLiteral("linked"), QStringLiteral("other")}); },
-         "prog/Replays/linked.gam", {"prog/Replays/other.gam"},
+         {},
+         [](Trial& r) {
+             r.FinishGame({QStringLiteral("linked"), QStringLiteral("other")});
+         },
+         "prog/Replays/linked.gam",
+         {"prog/Replays/other.gam"},
          [](Trial& r) {
              EXPECT_EQ(r.dialogs.Queries.size(), 2u);
              EXPECT_EQ(r.Read("prog/Replays/other.gam"), "c");
@@ -511,95 +533,132 @@ std::vector<Row> Rows() {
              QDir().mkpath(r.P("outside"));
              r.Link("prog/Replays/dangling.gam", r.P("outside/created.gam"));
          },
-         {}, [](Trial& r) { r.FinishGame({QStringLiteral("dangling"), std::nullopt}); },
+         {},
+         [](Trial& r) {
+             r.FinishGame({QStringLiteral("dangling"), std::nullopt});
+         },
          "prog/Replays/dangling.gam"});
     add({"SettingsLinkedToARegularFileAreWrittenThere",
          [](Trial& r) {
              r.Write("outside/Tarnvik.ini", r.Read("prog/Tarnvik.ini"));
              r.Link("prog/Tarnvik.ini", r.P("outside/Tarnvik.ini"));
          },
-         {}, Close, "", {"outside/Tarnvik.ini"},
+         {},
+         Close,
+         "",
+         {"outside/Tarnvik.ini"},
          [](Trial& r) {
              EXPECT_EQ(r.Type("prog/Tarnvik.ini"), TFileType::Link);
              EXPECT_EQ(r.Read("outside/Tarnvik.ini"), "0\r\n16777215\r\n0\r\n0\r\n0\r\n65280\r\n");
          }});
-    add({"SettingsLinkedToADeviceAreNotWritten", {},
+    add({"SettingsLinkedToADeviceAreNotWritten",
+         {},
          [](Trial& r) {
              QDir().mkpath(r.P("outside"));
              if (mknod(Std(r.P("outside/null")).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
                  GTEST_SKIP() << "cannot make a device node here: " << strerror(errno);
              r.Link("prog/Tarnvik.ini", r.P("outside/null"));
          },
-         Close, "prog/Tarnvik.ini", {}, [](Trial& r) { EXPECT_EQ(r.Type("outside/null"), TFileType::Device); }});
-    add({"SettingsLinkedToANamedPipeAreNotWritten", {},
+         Close,
+         "prog/Tarnvik.ini",
+         {},
+         [](Trial& r) { EXPECT_EQ(r.Type("outside/null"), TFileType::Device); }});
+    add({"SettingsLinkedToANamedPipeAreNotWritten",
+         {},
          [](Trial& r) {
              QDir().mkpath(r.P("outside"));
              r.Fifo("outside/pipe");
              r.Link("prog/Tarnvik.ini", r.P("outside/pipe"));
          },
-         Close, "prog/Tarnvik.ini"});
-    add({"ADanglingSettingsLinkCreatesNothingOutside", {},
+         Close,
+         "prog/Tarnvik.ini"});
+    add({"ADanglingSettingsLinkCreatesNothingOutside",
+         {},
          [](Trial& r) {
              QDir().mkpath(r.P("outside"));
              r.Link("prog/Tarnvik.ini", r.P("outside/none.ini"));
          },
-         Close, "prog/Tarnvik.ini"});
+         Close,
+         "prog/Tarnvik.ini"});
 
     // --- Named pipes and devices are refused at once.
-    startRow("SettingsThatAreANamedPipe", [](Trial& r) { r.Fifo("prog/Tarnvik.ini"); }, "prog/Tarnvik.ini");
-    startRow("ALanguageFileThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Docs/en.txt"); }, "prog/Docs/en.txt");
-    startRow("ALanguageListThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Docs/index.dat"); }, "prog/Docs/index.dat");
-    startRow("APictureThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Pics/7.bmp"); }, "prog/Pics/7.bmp");
-    startRow("ALanguageFileLinkedToDevZero", [](Trial& r) { r.Link("prog/Docs/en.txt", "/dev/zero"); },
-             "prog/Docs/en.txt");
-    add({"ALanguageChosenAtRunTimeThatIsANamedPipe", {}, [](Trial& r) { r.Fifo("prog/Docs/cs.txt"); },
-         [](Trial& r) { r.form->CBJazyk->setCurrentIndex(1); }, "prog/Docs/cs.txt", {},
+    startRow(
+        "SettingsThatAreANamedPipe", [](Trial& r) { r.Fifo("prog/Tarnvik.ini"); }, "prog/Tarnvik.ini");
+    startRow(
+        "ALanguageFileThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Docs/en.txt"); }, "prog/Docs/en.txt");
+    startRow(
+        "ALanguageListThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Docs/index.dat"); }, "prog/Docs/index.dat");
+    startRow(
+        "APictureThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Pics/7.bmp"); }, "prog/Pics/7.bmp");
+    startRow(
+        "ALanguageFileLinkedToDevZero", [](Trial& r) { r.Link("prog/Docs/en.txt", "/dev/zero"); }, "prog/Docs/en.txt");
+    add({"ALanguageChosenAtRunTimeThatIsANamedPipe",
+         {},
+         [](Trial& r) { r.Fifo("prog/Docs/cs.txt"); },
+         [](Trial& r) { r.form->CBJazyk->setCurrentIndex(1); },
+         "prog/Docs/cs.txt",
+         {},
          [](Trial& r) { EXPECT_EQ(r.form->CBJazyk->currentText(), "English"); }});
-    add({"ARecordThatIsANamedPipe", [](Trial& r) { r.Fifo("prog/Replays/pipe.gam"); }, {},
-         [](Trial& r) { r.OpenRecord("pipe"); }, "prog/Replays/pipe.gam", {},
+    add({"ARecordThatIsANamedPipe",
+         [](Trial& r) { r.Fifo("prog/Replays/pipe.gam"); },
+         {},
+         [](Trial& r) { r.OpenRecord("pipe"); },
+         "prog/Replays/pipe.gam",
+         {},
          [](Trial& r) { EXPECT_FALSE(r.form->ReplayStream); }});
     add({"ARecordSwappedForANamedPipeAfterListing",
-         [](Trial& r) { r.Write("prog/Replays/game.gam", "c"); }, {},
+         [](Trial& r) { r.Write("prog/Replays/game.gam", "c"); },
+         {},
          [](Trial& r) { r.OpenRecord("game", [&r] { r.Fifo("prog/Replays/game.gam"); }); },
-         "prog/Replays/game.gam", {"prog/Replays/game.gam"}, [](Trial& r) { EXPECT_FALSE(r.form->ReplayStream); }});
+         "prog/Replays/game.gam",
+         {"prog/Replays/game.gam"},
+         [](Trial& r) { EXPECT_FALSE(r.form->ReplayStream); }});
 
     // --- Size limits, checked before reading.
-    startRow("SettingsOfThreeGigabytes", [](Trial& r) { r.Sparse("prog/Tarnvik.ini", qint64{3} << 30); },
-             "prog/Tarnvik.ini", [](Trial& r) { EXPECT_TRUE(r.startError.contains("65536")) << r.startError.toStdString(); });
-    startRow("ALanguageFileOfThreeGigabytes", [](Trial& r) { r.Sparse("prog/Docs/en.txt", qint64{3} << 30); },
-             "prog/Docs/en.txt");
-    startRow("ALanguageListOverItsLimit", [](Trial& r) { r.Sparse("prog/Docs/index.dat", 1 << 20); },
-             "prog/Docs/index.dat");
-    startRow("APictureOverItsLimit", [](Trial& r) { r.Sparse("prog/Pics/BackG.bmp", qint64{200} << 20); },
-             "prog/Pics/BackG.bmp");
-    add({"ARecordOverItsLimit", [](Trial& r) { r.Sparse("prog/Replays/huge.gam", (1 << 20) + 1); }, {},
-         [](Trial& r) { r.OpenRecord("huge"); }, "prog/Replays/huge.gam"});
+    startRow(
+        "SettingsOfThreeGigabytes", [](Trial& r) { r.Sparse("prog/Tarnvik.ini", qint64{3} << 30); }, "prog/Tarnvik.ini",
+        [](Trial& r) { EXPECT_TRUE(r.startError.contains("65536")) << r.startError.toStdString(); });
+    startRow(
+        "ALanguageFileOfThreeGigabytes", [](Trial& r) { r.Sparse("prog/Docs/en.txt", qint64{3} << 30); },
+        "prog/Docs/en.txt");
+    startRow(
+        "ALanguageListOverItsLimit", [](Trial& r) { r.Sparse("prog/Docs/index.dat", 1 << 20); }, "prog/Docs/index.dat");
+    startRow(
+        "APictureOverItsLimit", [](Trial& r) { r.Sparse("prog/Pics/BackG.bmp", qint64{200} << 20); },
+        "prog/Pics/BackG.bmp");
+    add({"ARecordOverItsLimit",
+         [](Trial& r) { r.Sparse("prog/Replays/huge.gam", (1 << 20) + 1); },
+         {},
+         [](Trial& r) { r.OpenRecord("huge"); },
+         "prog/Replays/huge.gam"});
 
     // --- Language lines are plain text wherever they are shown.
-    startRow("MarkupInLanguageLinesIsShownAsItStands",
-             [](Trial& r) {
-                 QStringList lines;
-                 for (int n = 0; n < 67; ++n)
-                     lines << QStringLiteral("<b>%1</b><img src=\"/dev/zero\"><h1>x</h1>").arg(n);
-                 r.folder->WriteLines("Docs/en.txt", lines);
-             },
-             "",
-             [](Trial& r) {
-                 ASSERT_TRUE(r.form);
-                 for (QLabel* label : r.form->findChildren<QLabel*>())
-                     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
-                 EXPECT_EQ(r.form->Label4->text(), "<b>25</b><img src=\"/dev/zero\"><h1>x</h1>");
-             });
+    startRow(
+        "MarkupInLanguageLinesIsShownAsItStands",
+        [](Trial& r) {
+            QStringList lines;
+            for (int n = 0; n < 67; ++n) lines << QStringLiteral("<b>%1</b><img src=\"/dev/zero\"><h1>x</h1>").arg(n);
+            r.folder->WriteLines("Docs/en.txt", lines);
+        },
+        "",
+        [](Trial& r) {
+            ASSERT_TRUE(r.form);
+            for (QLabel* label : r.form->findChildren<QLabel*>())
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            EXPECT_EQ(r.form->Label4->text(), "<b>25</b><img src=\"/dev/zero\"><h1>x</h1>");
+        });
 
     // --- A language that fails to load at run time leaves the one in use.
-    add({"AShortLanguageChosenAtRunTimeIsNotKept", [](Trial& r) { r.folder->WriteLanguage("cs.txt", "CS", 66); },
+    add({"AShortLanguageChosenAtRunTimeIsNotKept",
+         [](Trial& r) { r.folder->WriteLanguage("cs.txt", "CS", 66); },
          {},
          [](Trial& r) {
              r.form->CBJazyk->setCurrentIndex(1);
              r.FinishGame({std::nullopt});
              Close(r);
          },
-         "prog/Docs/cs.txt", {"prog/Tarnvik.ini"},
+         "prog/Docs/cs.txt",
+         {"prog/Tarnvik.ini"},
          [](Trial& r) {
              EXPECT_TRUE(r.dialogs.Messages.back().Text.startsWith("EN 19EN 16\n"));
              EXPECT_EQ(r.folder->ReadLines("Tarnvik.ini").value(2), "0");
@@ -610,10 +669,12 @@ std::vector<Row> Rows() {
          [](Trial& r) {
              r.Write("prog/Tarnvik.ini", "-1\r\n-1\r\n0\r\n0\r\n0\r\n-1\r\n" + SeventhLine + "\r\ndropped\r\n");
          },
-         {}, Close, "", {"prog/Tarnvik.ini"},
+         {},
+         Close,
+         "",
+         {"prog/Tarnvik.ini"},
          [](Trial& r) {
-             EXPECT_EQ(r.Read("prog/Tarnvik.ini"),
-                       "0\r\n16777215\r\n0\r\n0\r\n0\r\n65280\r\n" + SeventhLine + "\r\n");
+             EXPECT_EQ(r.Read("prog/Tarnvik.ini"), "0\r\n16777215\r\n0\r\n0\r\n0\r\n65280\r\n" + SeventhLine + "\r\n");
          }});
 
     // --- Start-up errors name the file, the line and the value.
@@ -624,41 +685,53 @@ std::vector<Row> Rows() {
             EXPECT_TRUE(r.startError.contains(r.P("prog/Docs/index.dat"))) << r.startError.toStdString();
         };
     };
-    startRow("ALanguageNumberPastTheList", [](Trial& r) { r.folder->WriteSettings({"-1", "-1", "2", "0", "0", "-1"}); },
-             "prog/Tarnvik.ini", namesTheListToo("2"));
-    startRow("ANegativeLanguageNumber", [](Trial& r) { r.folder->WriteSettings({"-1", "-1", "-1", "0", "0", "-1"}); },
-             "prog/Tarnvik.ini", namesTheListToo("-1"));
-    startRow("AnEmptyLanguageList", [](Trial& r) { r.Write("prog/Docs/index.dat", ""); }, "prog/Tarnvik.ini",
-             namesTheListToo("0"));
+    startRow(
+        "ALanguageNumberPastTheList",
+        [](Trial& r) {
+            r.folder->WriteSettings({"-1", "-1", "2", "0", "0", "-1"});
+        },
+        "prog/Tarnvik.ini", namesTheListToo("2"));
+    startRow(
+        "ANegativeLanguageNumber",
+        [](Trial& r) {
+            r.folder->WriteSettings({"-1", "-1", "-1", "0", "0", "-1"});
+        },
+        "prog/Tarnvik.ini", namesTheListToo("-1"));
+    startRow(
+        "AnEmptyLanguageList", [](Trial& r) { r.Write("prog/Docs/index.dat", ""); }, "prog/Tarnvik.ini",
+        namesTheListToo("0"));
 
     // --- Hostile and old bitmaps.
-    startRow("ABitmapClaimingTheLargestSizes",
-             [](Trial& r) {
-                 QByteArray bytes = TestProgramFolder::PieceBitmap(5).left(118);
-                 for (int offset : {18, 22}) bytes.replace(offset, 4, QByteArray("\xff\xff\xff\x7f", 4));
-                 bytes.replace(28, 2, QByteArray("\xff\xff", 2));
-                 r.Write("prog/Pics/5.bmp", bytes);
-             },
-             "prog/Pics/5.bmp");
-    startRow("BitmapsWithTheOlderHeader",
-             [](Trial& r) {
-                 for (int i : {0, 10})
-                     r.Write(QStringLiteral("prog/Pics/%1.bmp").arg(i),
-                             CoreHeaderBitmap(QImage::fromData(TestProgramFolder::PieceBitmap(i), "BMP")));
-             },
-             "",
-             [](Trial& r) {
-                 ASSERT_TRUE(r.form);
-                 EXPECT_EQ(r.form->PiecePictures[10].Pixels(),
-                           QImage::fromData(TestProgramFolder::PieceBitmap(10), "BMP").convertToFormat(QImage::Format_BGR888));
-             });
+    startRow(
+        "ABitmapClaimingTheLargestSizes",
+        [](Trial& r) {
+            QByteArray bytes = TestProgramFolder::PieceBitmap(5).left(118);
+            for (int offset : {18, 22}) bytes.replace(offset, 4, QByteArray("\xff\xff\xff\x7f", 4));
+            bytes.replace(28, 2, QByteArray("\xff\xff", 2));
+            r.Write("prog/Pics/5.bmp", bytes);
+        },
+        "prog/Pics/5.bmp");
+    startRow(
+        "BitmapsWithTheOlderHeader",
+        [](Trial& r) {
+            for (int i : {0, 10})
+                r.Write(QStringLiteral("prog/Pics/%1.bmp").arg(i),
+                        CoreHeaderBitmap(QImage::fromData(TestProgramFolder::PieceBitmap(i), "BMP")));
+        },
+        "",
+        [](Trial& r) {
+            ASSERT_TRUE(r.form);
+            EXPECT_EQ(
+                r.form->PiecePictures[10].Pixels(),
+                QImage::fromData(TestProgramFolder::PieceBitmap(10), "BMP").convertToFormat(QImage::Format_BGR888));
+        });
 
     // --- Every record is listed, readably, and an unreadable folder is reported.
     add({"RecordNamesInAnyEncodingAreListedAndOpen",
          [](Trial& r) {
              for (const QByteArray& name : {QByteArray("caf\xe9.gam"), QByteArray("one\ntwo.gam")}) {
-                 const int fd = open((NativePath(r.P("prog/Replays")) + "/" + name).constData(),
-                                     O_WRONLY | O_CREAT, 0644);
+                 const int fd =
+                     open((NativePath(r.P("prog/Replays")) + "/" + name).constData(), O_WRONLY | O_CREAT, 0644);
                  ASSERT_GE(fd, 0);
                  ASSERT_EQ(write(fd, "c", 1), 1);
                  close(fd);
@@ -678,7 +751,10 @@ std::vector<Row> Rows() {
              QDir(r.P("prog/Replays")).removeRecursively();
              r.Link("prog/Replays", r.P("prog/Replays"));
          },
-         {}, [](Trial& r) { r.form->Button4Click(); }, "prog/Replays", {},
+         {},
+         [](Trial& r) { r.form->Button4Click(); },
+         "prog/Replays",
+         {},
          [](Trial& r) { EXPECT_TRUE(r.form->LBGames->isVisibleTo(r.form.get())); }});
     return rows;
 }
@@ -734,8 +810,7 @@ TEST_P(FileFault, OldFilesStayNothingIsWrittenOutsideAndTheMessageNamesTheFile) 
         const auto now = after.find(path);
         EXPECT_TRUE(now != after.end() && now->second == what) << "changed or removed: " << path;
     }
-    for (const auto& [path, what] : after)
-        EXPECT_TRUE(before.count(path) || mayChange(path)) << "appeared: " << path;
+    for (const auto& [path, what] : after) EXPECT_TRUE(before.count(path) || mayChange(path)) << "appeared: " << path;
 
     const QStringList errors = r.Errors();
     if (row.names.isEmpty() && row.says.isEmpty()) {

@@ -17,8 +17,7 @@
 namespace tarnvik {
 
 inline void NotationCheckFailed(const char* what, std::string_view input) {
-    std::fprintf(stderr, "notation check: %s\n  input: \"%.*s\"\n", what,
-                 static_cast<int>(input.size()), input.data());
+    std::fprintf(stderr, "notation check: %s\n  input: \"%.*s\"\n", what, static_cast<int>(input.size()), input.data());
     std::abort();
 }
 

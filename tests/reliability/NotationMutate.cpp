@@ -42,10 +42,16 @@ int main(int argc, char** argv) {
         const int edits = 1 + static_cast<int>(pick(4));
         for (int e = 0; e < edits; ++e) {
             switch (pick(5)) {
-                case 0: if (!text.empty()) text[pick(text.size())] = static_cast<char>(rng()); break;
-                case 1: if (!text.empty()) text[pick(text.size())] = "pnbrqkgmcsPNBRQKGMCS12345678/ wb-+[]"[pick(36)]; break;
+                case 0:
+                    if (!text.empty()) text[pick(text.size())] = static_cast<char>(rng());
+                    break;
+                case 1:
+                    if (!text.empty()) text[pick(text.size())] = "pnbrqkgmcsPNBRQKGMCS12345678/ wb-+[]"[pick(36)];
+                    break;
                 case 2: text.insert(pick(text.size() + 1), 1, static_cast<char>(rng())); break;
-                case 3: if (!text.empty()) text.erase(pick(text.size()), 1 + pick(6)); break;
+                case 3:
+                    if (!text.empty()) text.erase(pick(text.size()), 1 + pick(6));
+                    break;
                 default: text += Seeds[pick(std::size(Seeds))]; break;
             }
         }

@@ -77,10 +77,14 @@ TEST_F(GameText, TheEndLineGivesTheResultAndHowTheGameEnded) {
         const char* line;
     };
     const Case cases[] = {
-        {TGameTextEnd::Checkmate, 7, "1-0 checkmate"},       {TGameTextEnd::Checkmate, 6, "0-1 checkmate"},
-        {TGameTextEnd::Stalemate, 7, "1/2-1/2 stalemate"},   {TGameTextEnd::Repetition, 7, "1/2-1/2 repetition"},
-        {TGameTextEnd::QuietPlies, 7, "1/2-1/2 100 quiet plies"}, {TGameTextEnd::GameLength, 7, "1/2-1/2 2000 plies"},
-        {TGameTextEnd::Resignation, 7, "1-0 resignation"},   {TGameTextEnd::Resignation, 6, "0-1 resignation"},
+        {TGameTextEnd::Checkmate, 7, "1-0 checkmate"},
+        {TGameTextEnd::Checkmate, 6, "0-1 checkmate"},
+        {TGameTextEnd::Stalemate, 7, "1/2-1/2 stalemate"},
+        {TGameTextEnd::Repetition, 7, "1/2-1/2 repetition"},
+        {TGameTextEnd::QuietPlies, 7, "1/2-1/2 100 quiet plies"},
+        {TGameTextEnd::GameLength, 7, "1/2-1/2 2000 plies"},
+        {TGameTextEnd::Resignation, 7, "1-0 resignation"},
+        {TGameTextEnd::Resignation, 6, "0-1 resignation"},
         {TGameTextEnd::AgreedDraw, 6, "1/2-1/2 agreed draw"},
     };
     for (const Case& c : cases) {
@@ -178,8 +182,8 @@ TEST_F(GameText, TextsThatAreNeitherPositionNorGameAreRefusedWithTheReason) {
         TPastedKind kind = TPastedKind::Position;
         TGameMoves read;
         std::string error;
-        ASSERT_TRUE(ReadPastedText(std::string("r1bqk1n1/ppp2ppp/3p4/8/2N1P3/5P2/6PP/7K b rp\n1... R@a1") + end,
-                                   *board, kind, read, &error))
+        ASSERT_TRUE(ReadPastedText(std::string("r1bqk1n1/ppp2ppp/3p4/8/2N1P3/5P2/6PP/7K b rp\n1... R@a1") + end, *board,
+                                   kind, read, &error))
             << error;
         EXPECT_EQ(read.End, TGameTextEnd::Checkmate);
         EXPECT_TRUE(read.Moves.back().Check);

@@ -47,8 +47,8 @@ public:
         return Bytes(std::istreambuf_iterator<char>(file), {});
     }
     void Write(const std::string& name, const Bytes& bytes) {
-        std::ofstream(File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(File(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
 private:

@@ -61,8 +61,7 @@ TEST(RecordFuzzLoop, DamagedGames) {
             Bytes record = intact;
             Mutate(record, random);
             const std::string failure = CheckRecordReplay(*board, record.data(), record.size());
-            ASSERT_EQ(failure, "") << "game " << game << ", damage " << i << ": "
-                                   << ::testing::PrintToString(record);
+            ASSERT_EQ(failure, "") << "game " << game << ", damage " << i << ": " << ::testing::PrintToString(record);
         }
     }
 }

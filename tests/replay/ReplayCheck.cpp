@@ -23,8 +23,8 @@ const char* OutcomeName(TOutcome outcome) {
 }
 
 bool SameReplay(const TRecordReplay& a, const TRecordReplay& b) {
-    return a.Outcome == b.Outcome && a.GameEnd == b.GameEnd && a.Plies == b.Plies &&
-           a.BytesRead == b.BytesRead && a.SideToMove == b.SideToMove;
+    return a.Outcome == b.Outcome && a.GameEnd == b.GameEnd && a.Plies == b.Plies && a.BytesRead == b.BytesRead &&
+           a.SideToMove == b.SideToMove;
 }
 
 }  // namespace
@@ -37,7 +37,8 @@ std::vector<std::uint8_t> RecordOf(const std::vector<std::string>& moves) {
         else if (move == "resign")
             record.Write(TRecordEntry::Resignation());
         else if (move.at(1) == '@')
-            record.Write(TRecordEntry::Drop(Sq(move.substr(2, 2)), static_cast<int>(std::string("PNBRQ").find(move.at(0)))));
+            record.Write(
+                TRecordEntry::Drop(Sq(move.substr(2, 2)), static_cast<int>(std::string("PNBRQ").find(move.at(0)))));
         else
             record.Write(TRecordEntry::Move(Sq(move.substr(0, 2)), Sq(move.substr(2, 2))));
     }
@@ -56,8 +57,8 @@ std::vector<std::uint8_t> RecordOfUndoStack(const TCBoard& board) {
 std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::size_t size) {
     const TRecordReplay replay = ReplayRecord(board, data, size);
     const auto fail = [&](const std::string& what) {
-        return what + " (" + OutcomeName(replay.Outcome) + " after " + std::to_string(replay.Plies) +
-               " plies, " + std::to_string(replay.BytesRead) + " of " + std::to_string(size) + " bytes read)";
+        return what + " (" + OutcomeName(replay.Outcome) + " after " + std::to_string(replay.Plies) + " plies, " +
+               std::to_string(replay.BytesRead) + " of " + std::to_string(size) + " bytes read)";
     };
 
     // The engine is sound and holds exactly the moves the replay made.
@@ -77,8 +78,8 @@ std::string CheckRecordReplay(TCBoard& board, const std::uint8_t* data, std::siz
             break;
         case TOutcome::Resignation:
         case TOutcome::AgreedDraw:
-            if (rest != 1 || data[made.size()] != (replay.Outcome == TOutcome::Resignation ? RecordResignationByte
-                                                                                           : RecordDrawByte))
+            if (rest != 1 ||
+                data[made.size()] != (replay.Outcome == TOutcome::Resignation ? RecordResignationByte : RecordDrawByte))
                 return fail("end entry misread");
             break;
         case TOutcome::BadEntry:

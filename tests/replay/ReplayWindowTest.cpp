@@ -199,8 +199,10 @@ TEST_F(Replay, EndsAsRecordedWhateverFollowsTheEnd) {
     };
     const Case cases[] = {
         {"mate", ReadCorpus("mated.gam"), 45, WhiteWins + Mate},
-        {"agreed draw", ReadCorpus("drawn.gam"), 41, DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndAgreedDraw))},
-        {"repetition", ReadCorpus("repetition.gam"), 12, DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndRepetition))},
+        {"agreed draw", ReadCorpus("drawn.gam"), 41,
+         DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndAgreedDraw))},
+        {"repetition", ReadCorpus("repetition.gam"), 12,
+         DrawText + QString::fromUtf8(UiLineFallback(TUiLine::EndRepetition))},
         {"White resigns", RecordOf({"e3e4", "e6e5", "resign"}), 3, BlackWins + Resigned},
     };
     const Bytes tails[] = {{}, {99}, {3, 1, 3, 3}, {255, 0, 7}};

@@ -107,7 +107,7 @@ TEST(Evaluate, ReservesCountNineTenths) {
         const char* hand;
         int change;
     } cases[] = {
-        {"P", 45}, {"N", 225}, {"B", 360}, {"R", 540}, {"Q", 270},
+        {"P", 45},  {"N", 225},  {"B", 360},        {"R", 540},           {"Q", 270},
         {"p", -45}, {"q", -270}, {"PPr", 90 - 540}, {"NNNbb", 675 - 720},
     };
     for (const auto& c : cases) {
@@ -123,14 +123,14 @@ TEST(Evaluate, PieceOnTheBoard) {
         char letter;
         int value;
     } cases[] = {
-        {'Q', 300},             // no square table
-        {'G', 300},             // promoted pawn
-        {'M', 300},             // promoted knight
-        {'C', 500},             // promoted bishop
-        {'S', 700},             // promoted rook: no file terms
-        {'N', 250 + 10},        // knight table, centre
-        {'B', 400 + 10},        // bishop table, centre
-        {'R', 600 + 15},        // file without any pawn
+        {'Q', 300},               // no square table
+        {'G', 300},               // promoted pawn
+        {'M', 300},               // promoted knight
+        {'C', 500},               // promoted bishop
+        {'S', 700},               // promoted rook: no file terms
+        {'N', 250 + 10},          // knight table, centre
+        {'B', 400 + 10},          // bishop table, centre
+        {'R', 600 + 15},          // file without any pawn
         {'P', 50 + 8 - 20 + 60},  // square table, isolated, passed three rows out
     };
     for (const auto& c : cases) {
@@ -148,12 +148,12 @@ TEST(Evaluate, RookTerms) {
         const char* with;
         int term;
     } cases[] = {
-        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/8/8/8/3R4/8/8/3K4 w -", 15},          // no pawn on the file
-        {"4k3/8/3p4/8/8/8/8/3K4 w -", "4k3/8/3p4/8/3R4/8/8/3K4 w -", 10},      // only an enemy pawn
-        {"4k3/8/8/8/8/8/3P4/3K4 w -", "4k3/8/8/8/3R4/8/3P4/3K4 w -", 0},       // an own pawn
-        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/R7/8/8/8/8/8/3K4 w -", 15 + 20},      // next to Black's back row
-        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/8/8/8/8/8/r7/3K4 w -", -(15 + 20)},   // Black's mirror image
-        {"4k3/p7/8/8/8/8/8/3K4 w -", "4k3/p7/8/8/8/8/1r6/3K4 w -", -(15 + 20)}, // own pawn elsewhere
+        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/8/8/8/3R4/8/8/3K4 w -", 15},            // no pawn on the file
+        {"4k3/8/3p4/8/8/8/8/3K4 w -", "4k3/8/3p4/8/3R4/8/8/3K4 w -", 10},        // only an enemy pawn
+        {"4k3/8/8/8/8/8/3P4/3K4 w -", "4k3/8/8/8/3R4/8/3P4/3K4 w -", 0},         // an own pawn
+        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/R7/8/8/8/8/8/3K4 w -", 15 + 20},        // next to Black's back row
+        {"4k3/8/8/8/8/8/8/3K4 w -", "4k3/8/8/8/8/8/r7/3K4 w -", -(15 + 20)},     // Black's mirror image
+        {"4k3/p7/8/8/8/8/8/3K4 w -", "4k3/p7/8/8/8/8/1r6/3K4 w -", -(15 + 20)},  // own pawn elsewhere
     };
     for (const auto& c : cases) {
         auto without = Board(c.without);
@@ -171,20 +171,20 @@ TEST(Evaluate, PawnStructure) {
         int square;
         int value;
     } cases[] = {
-        {"4k3/8/8/8/3P4/8/8/3K4 w -", 35, 8 - 20 + 60},             // lone pawn D4
-        {"4k3/8/8/8/3P4/3P4/8/3K4 w -", 35, 8 - 10 - 20 + 60},      // D4 with D3 behind it
-        {"4k3/8/8/8/3P4/3P4/8/3K4 w -", 43, -10 - 20 + 40},         // D3, the rearmost: not doubled
-        {"4k3/8/8/8/2P1P3/3P4/8/3K4 w -", 43, -10 - 8 + 40},        // D3 behind C4 and E4: backward
-        {"4k3/8/8/8/2PP4/8/8/3K4 w -", 35, 8 + 60},                 // C4 beside it: neither
-        {"4k3/8/8/8/P7/8/8/3K4 w -", 32, 2 - 20 + 60},              // edge file: isolated
-        {"4k3/8/8/8/P7/8/1P6/3K4 w -", 32, 2 + 60},                 // edge file, B2 behind
-        {"4k3/8/8/4p3/3P4/8/8/3K4 w -", 35, 8 - 20},                // E5 ahead: not passed
-        {"4k3/8/8/8/3P4/4p3/8/3K4 w -", 35, 8 - 20 + 60},           // E3 behind: still passed
-        {"4k3/8/8/4p3/3P4/8/8/3K4 w -", 28, 8 - 20},                // Black E5, D4 ahead of it
-        {"4k3/8/3p4/3p4/8/8/8/3K4 w -", 27, 8 - 10 - 20 + 60},      // Black D5 with D6 behind
-        {"4k3/8/3p4/3p4/8/8/8/3K4 w -", 19, -10 - 20 + 40},         // Black D6
-        {"4k3/8/3p4/2p1p3/8/8/8/3K4 w -", 19, -10 - 8 + 40},        // Black D6 backward
-        {"4k3/8/8/8/8/8/7p/3K4 w -", 55, 5 - 20 + 120},             // Black H2: six rows out
+        {"4k3/8/8/8/3P4/8/8/3K4 w -", 35, 8 - 20 + 60},         // lone pawn D4
+        {"4k3/8/8/8/3P4/3P4/8/3K4 w -", 35, 8 - 10 - 20 + 60},  // D4 with D3 behind it
+        {"4k3/8/8/8/3P4/3P4/8/3K4 w -", 43, -10 - 20 + 40},     // D3, the rearmost: not doubled
+        {"4k3/8/8/8/2P1P3/3P4/8/3K4 w -", 43, -10 - 8 + 40},    // D3 behind C4 and E4: backward
+        {"4k3/8/8/8/2PP4/8/8/3K4 w -", 35, 8 + 60},             // C4 beside it: neither
+        {"4k3/8/8/8/P7/8/8/3K4 w -", 32, 2 - 20 + 60},          // edge file: isolated
+        {"4k3/8/8/8/P7/8/1P6/3K4 w -", 32, 2 + 60},             // edge file, B2 behind
+        {"4k3/8/8/4p3/3P4/8/8/3K4 w -", 35, 8 - 20},            // E5 ahead: not passed
+        {"4k3/8/8/8/3P4/4p3/8/3K4 w -", 35, 8 - 20 + 60},       // E3 behind: still passed
+        {"4k3/8/8/4p3/3P4/8/8/3K4 w -", 28, 8 - 20},            // Black E5, D4 ahead of it
+        {"4k3/8/3p4/3p4/8/8/8/3K4 w -", 27, 8 - 10 - 20 + 60},  // Black D5 with D6 behind
+        {"4k3/8/3p4/3p4/8/8/8/3K4 w -", 19, -10 - 20 + 40},     // Black D6
+        {"4k3/8/3p4/2p1p3/8/8/8/3K4 w -", 19, -10 - 8 + 40},    // Black D6 backward
+        {"4k3/8/8/8/8/8/7p/3K4 w -", 55, 5 - 20 + 120},         // Black H2: six rows out
     };
     for (const auto& c : cases) {
         auto board = Board(c.position);
@@ -202,8 +202,8 @@ TEST(Evaluate, ShelterFile) {
         int white, black;  // PawnRank of the file slot
         int penalty;
     } cases[] = {
-        {White, 6, 7, 0 - 15}, {White, 5, 3, -10},     {White, 0, 5, -25 - 10},
-        {White, 4, 4, -20 - 5}, {White, 3, 2, -20},    {Black, 0, 1, 0 - 15},
+        {White, 6, 7, 0 - 15},  {White, 5, 3, -10},      {White, 0, 5, -25 - 10},
+        {White, 4, 4, -20 - 5}, {White, 3, 2, -20},      {Black, 0, 1, 0 - 15},
         {Black, 3, 2, -10 - 5}, {Black, 2, 7, -25 - 10}, {Black, 5, 3, -20},
     };
     for (const auto& c : cases) {
@@ -264,14 +264,14 @@ struct PlainEvaluation {
 
     explicit PlainEvaluation(const TCBoard& b) {
         static const int value[10] = {50, 250, 400, 600, 300, 0, 300, 300, 500, 700};
-        static const int pawnTable[8][8] = {
-            {0, 0, 0, 0, 0, 0, 0, 0},        {5, 10, 15, 20, 20, 15, 10, 5}, {4, 8, 12, 16, 16, 12, 8, 4},
-            {3, 6, 9, 12, 12, 9, 6, 3},      {2, 4, 6, 8, 8, 6, 4, 2},       {1, 2, 3, -10, -10, 3, 2, 1},
-            {0, 0, 0, -40, -40, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0}};
-        static const int kingEndgame[8][8] = {
-            {0, 10, 20, 30, 30, 20, 10, 0},     {10, 20, 30, 40, 40, 30, 20, 10}, {20, 30, 40, 50, 50, 40, 30, 20},
-            {30, 40, 50, 60, 60, 50, 40, 30},   {30, 40, 50, 60, 60, 50, 40, 30}, {20, 30, 40, 50, 50, 40, 30, 20},
-            {10, 20, 30, 40, 40, 30, 20, 10},   {0, 10, 20, 30, 30, 20, 10, 0}};
+        static const int pawnTable[8][8] = {{0, 0, 0, 0, 0, 0, 0, 0},     {5, 10, 15, 20, 20, 15, 10, 5},
+                                            {4, 8, 12, 16, 16, 12, 8, 4}, {3, 6, 9, 12, 12, 9, 6, 3},
+                                            {2, 4, 6, 8, 8, 6, 4, 2},     {1, 2, 3, -10, -10, 3, 2, 1},
+                                            {0, 0, 0, -40, -40, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}};
+        static const int kingEndgame[8][8] = {{0, 10, 20, 30, 30, 20, 10, 0},   {10, 20, 30, 40, 40, 30, 20, 10},
+                                              {20, 30, 40, 50, 50, 40, 30, 20}, {30, 40, 50, 60, 60, 50, 40, 30},
+                                              {30, 40, 50, 60, 60, 50, 40, 30}, {20, 30, 40, 50, 50, 40, 30, 20},
+                                              {10, 20, 30, 40, 40, 30, 20, 10}, {0, 10, 20, 30, 30, 20, 10, 0}};
         auto minorTable = [](int kind, int m) {
             const int row = m / 8, col = m % 8;
             if (row == 0 || col == 0 || col == 7) return -10;
@@ -310,13 +310,17 @@ struct PlainEvaluation {
                 int v = pawnTable[m / 8][m % 8];
                 if (c == White) {
                     if (own[f] > r) v -= 10;
-                    if (own[f - 1] == 0 && own[f + 1] == 0) v -= 20;
-                    else if (own[f - 1] < r && own[f + 1] < r) v -= 8;
+                    if (own[f - 1] == 0 && own[f + 1] == 0)
+                        v -= 20;
+                    else if (own[f - 1] < r && own[f + 1] < r)
+                        v -= 8;
                     if (enemy[f - 1] >= r && enemy[f] >= r && enemy[f + 1] >= r) v += (7 - r) * 20;
                 } else {
                     if (own[f] < r) v -= 10;
-                    if (own[f - 1] == 7 && own[f + 1] == 7) v -= 20;
-                    else if (own[f - 1] > r && own[f + 1] > r) v -= 8;
+                    if (own[f - 1] == 7 && own[f + 1] == 7)
+                        v -= 20;
+                    else if (own[f - 1] > r && own[f + 1] > r)
+                        v -= 8;
                     if (enemy[f - 1] <= r && enemy[f] <= r && enemy[f + 1] <= r) v += r * 20;
                 }
                 total[c] += v;
@@ -330,8 +334,10 @@ struct PlainEvaluation {
                     total[c] += kingEndgame[m / 8][m % 8];
                 } else {
                     int v = kingTable(m);
-                    if (col <= 2) v += Shelter(1, c) + Shelter(2, c) + Shelter(3, c) / 2;
-                    else if (col >= 5) v += Shelter(8, c) + Shelter(7, c) + Shelter(6, c) / 2;
+                    if (col <= 2)
+                        v += Shelter(1, c) + Shelter(2, c) + Shelter(3, c) / 2;
+                    else if (col >= 5)
+                        v += Shelter(8, c) + Shelter(7, c) + Shelter(6, c) / 2;
                     else
                         for (int slot = col; slot <= col + 2; ++slot)
                             if (pawnRank[0][slot] == 0 && pawnRank[1][slot] == 7) v -= 10;

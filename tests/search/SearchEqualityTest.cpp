@@ -45,6 +45,7 @@ struct TCase {
 // pieces of both sides, pins, checks, many drops, a bare endgame with promoted
 // pieces, hands against a king, a pawn capture from the start, a king in check
 // with pieces in hand, and Black to move with a bishop in hand.
+// clang-format off
 const TCase Cases[] = {
     {"n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp", "", 7, 4, "g2h2", 0x5f4ec1fa90c01808ull, 0xf77f9c19e493c03full,
      {{1, 30, 324, "P@c2"},
@@ -98,6 +99,7 @@ const TCase Cases[] = {
       {2, 1076, 1569, "B@h5 B@g2 b5b4"},
       {3, 1084, 14132, "B@h5 B@g4 h5g4 g3g4 b5b4"}}},
 };
+// clang-format on
 
 // FNV-1a over 64-bit words, byte by byte.
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
@@ -178,7 +180,8 @@ TEST(SearchFingerprint, GeneratedListsHashesAndEvaluationsOnRandomGames) {
             ++positions;
             for (const bool capturesOnly : {true, false}) {
                 board->GenerateMoves(capturesOnly);
-                for (std::uint32_t i = 0; i < board->FirstMove[1]; ++i) digest = Mix(digest, EntryWord(board->MoveList[i]));
+                for (std::uint32_t i = 0; i < board->FirstMove[1]; ++i)
+                    digest = Mix(digest, EntryWord(board->MoveList[i]));
             }
             digest = Mix(digest, board->Hash);
             digest = Mix(digest, static_cast<std::uint32_t>(board->Evaluate()));

@@ -97,8 +97,8 @@ Result Search(const std::string& position, std::uint32_t seed, int maxDepth, int
 // iteration runs.
 TEST(Search, MateInOneEndsTheIterations) {
     const char* positions[] = {
-        "k7/8/1K6/8/8/8/8/8 w R",  // a rook drop on the back row
-        "k7/8/1K6/8/8/8/8/7R w -", // H1-H8, promoting
+        "k7/8/1K6/8/8/8/8/8 w R",   // a rook drop on the back row
+        "k7/8/1K6/8/8/8/8/7R w -",  // H1-H8, promoting
     };
     for (const char* position : positions) {
         const Result first = Search(position, 5, 1);
@@ -151,8 +151,7 @@ TEST(Search, NodeWithoutLegalMove) {
 // When the computer makes Black's first move it plays one of seven fixed
 // replies chosen by the generator, without searching, whatever White played.
 TEST(Search, OpeningRepliesForBlacksFirstMove) {
-    const MoveKey replies[7] = {{17, 25, 0}, {9, 12, 0}, {9, 13, 0}, {3, 11, 0},
-                                {5, 13, 0},  {19, 27, 0}, {21, 29, 0}};
+    const MoveKey replies[7] = {{17, 25, 0}, {9, 12, 0}, {9, 13, 0}, {3, 11, 0}, {5, 13, 0}, {19, 27, 0}, {21, 29, 0}};
     auto start = Board(StartPosition, 0, 1);
     const std::vector<MoveKey> whiteMoves = RootMoves(*start);
     ASSERT_EQ(whiteMoves.size(), 25u);
@@ -333,9 +332,9 @@ TEST(Search, CutOffAtAnyNodeRestoresThePosition) {
         {StartPosition, 4},
         {MiddleGame, 3},
         {Endgame, 3},
-        {"4k3/8/8/8/8/8/3r4/3K4 w BPq", 2},            // White in check, pieces in hand
+        {"4k3/8/8/8/8/8/3r4/3K4 w BPq", 2},                           // White in check, pieces in hand
         {"1nr2kqn/1CP4p/2b1pp2/p7/2pP4/P3Pg2/1K3P2/8 w PPPNrpp", 3},  // many drops
-        {"k7/8/1K6/8/8/8/8/8 w R", 3},                 // a mate in one
+        {"k7/8/1K6/8/8/8/8/8 w R", 3},                                // a mate in one
     };
     const std::uint32_t seed = 21;
     auto board = std::make_unique<TCBoard>();
@@ -353,7 +352,8 @@ TEST(Search, CutOffAtAnyNodeRestoresThePosition) {
 
         std::vector<int> limits;
         for (int n = 1; n <= 40; ++n) limits.push_back(n);
-        for (int n = 1; n <= 80; ++n) limits.push_back(1 + static_cast<int>(static_cast<long long>(total - 1) * n / 80));
+        for (int n = 1; n <= 80; ++n)
+            limits.push_back(1 + static_cast<int>(static_cast<long long>(total - 1) * n / 80));
         for (int depth = 1; depth < c.depth; ++depth)
             for (int extra = 1; extra <= 2; ++extra) limits.push_back(iterationEnd[depth] + extra);
 

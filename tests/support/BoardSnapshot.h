@@ -55,8 +55,8 @@ struct Snapshot {
 };
 
 inline void PrintTo(const Snapshot& s, std::ostream* out) {
-    *out << "side " << int(s.Side) << ", hash " << s.Hash << ", ply " << s.Ply << ", undo " << s.UndoCount
-         << ", quiet " << int(s.QuietPlies) << ", " << s.RootMoves.size() << " root moves";
+    *out << "side " << int(s.Side) << ", hash " << s.Hash << ", ply " << s.Ply << ", undo " << s.UndoCount << ", quiet "
+         << int(s.QuietPlies) << ", " << s.RootMoves.size() << " root moves";
 }
 
 }  // namespace tarnvik::test

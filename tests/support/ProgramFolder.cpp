@@ -43,12 +43,9 @@ void TestProgramFolder::Fill(Source source) {
         Generate();
 }
 
-QString TestProgramFolder::FilePath(const QString& relative) const {
-    return QDir(dir_.path()).filePath(relative);
-}
+QString TestProgramFolder::FilePath(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
 
-void TestProgramFolder::WriteLines(const QString& relative, const QStringList& lines,
-                                   const QByteArray& lineEnd) const {
+void TestProgramFolder::WriteLines(const QString& relative, const QStringList& lines, const QByteArray& lineEnd) const {
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + lineEnd;
     WriteBytes(relative, bytes);
@@ -74,8 +71,7 @@ QStringList TestProgramFolder::ReadLines(const QString& relative) const {
 
 void TestProgramFolder::Remove(const QString& relative) const { QFile::remove(FilePath(relative)); }
 
-void TestProgramFolder::WriteLanguage(const QString& fileName, const QString& prefix,
-                                      int count) const {
+void TestProgramFolder::WriteLanguage(const QString& fileName, const QString& prefix, int count) const {
     QStringList lines;
     for (int n = 0; n < count; ++n) lines.append(QStringLiteral("%1 %2").arg(prefix).arg(n));
     WriteLines(QStringLiteral("Docs/") + fileName, lines);

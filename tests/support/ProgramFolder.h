@@ -42,8 +42,7 @@ public:
     bool UsesStagedData() const { return staged_; }
 
     // Writes lines, each followed by lineEnd, as UTF-8 (the system code page here).
-    void WriteLines(const QString& relative, const QStringList& lines,
-                    const QByteArray& lineEnd = "\r\n") const;
+    void WriteLines(const QString& relative, const QStringList& lines, const QByteArray& lineEnd = "\r\n") const;
     void WriteBytes(const QString& relative, const QByteArray& bytes) const;
     QByteArray ReadBytes(const QString& relative) const;
     // The file's lines, split at CR LF, CR or LF.

@@ -8,9 +8,7 @@ QString ScriptedDialogs::AllMessages() const {
     return texts.join(QLatin1Char('\n'));
 }
 
-void ScriptedDialogs::MessageBox(const QString& caption, const QString& text) {
-    Messages.push_back({caption, text});
-}
+void ScriptedDialogs::MessageBox(const QString& caption, const QString& text) { Messages.push_back({caption, text}); }
 
 bool ScriptedDialogs::InputQuery(const QString& caption, const QString& prompt, QString& text) {
     Queries.push_back({caption, prompt, text});

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "Controls.h"
 #include "Dialogs.h"
@@ -24,8 +24,8 @@ TEST(SpinEdit, ReadsTextWithinTheRange) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"12", 12}, {"1", 1}, {"32", 32}, {"40", 32}, {"0", 1}, {"-5", 1},
-                 {"abc", 1}, {"", 1},  {"7x", 1},  {" 9 ", 9}};
+    } cases[] = {{"12", 12}, {"1", 1},   {"32", 32}, {"40", 32}, {"0", 1},
+                 {"-5", 1},  {"abc", 1}, {"", 1},    {"7x", 1},  {" 9 ", 9}};
     for (const Case& c : cases) {
         edit.SetText(c.text);
         EXPECT_EQ(edit.Value(), c.value) << c.text;

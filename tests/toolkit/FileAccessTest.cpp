@@ -8,16 +8,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "FileAccess.h"
 #include "FileMessages.h"
@@ -60,8 +60,8 @@ public:
     }
     TFileType Type(const QString& relative) const { return FileTypeOf(Native(relative).toStdString()); }
     QStringList Entries() const {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
 private:
@@ -172,8 +172,9 @@ TEST(FileAccess, LinksAreWrittenThroughOnlyToRegularFilesAndOnlyWhenAllowed) {
         EXPECT_TRUE(message.contains(c.why)) << message.toStdString();
     }
     EXPECT_EQ(box.Read("outside/target.txt"), "outside");
-    EXPECT_EQ(QDir(box.Path("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"pipe", "target.txt"}));
+    EXPECT_EQ(
+        QDir(box.Path("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{"pipe", "target.txt"}));
     EXPECT_EQ(box.Type("outside/pipe"), TFileType::NamedPipe);
     EXPECT_EQ(box.Type("in/fifo"), TFileType::NamedPipe);
     EXPECT_EQ(box.Type("in/record"), TFileType::Link);
@@ -183,7 +184,9 @@ TEST(FileAccess, LinksAreWrittenThroughOnlyToRegularFilesAndOnlyWhenAllowed) {
     SaveFileBytes(box.Path("in/settings"), "through", TLinkPolicy::FollowToRegular);
     EXPECT_EQ(box.Read("outside/target.txt"), "through");
     EXPECT_EQ(box.Type("in/settings"), TFileType::Link);
-    EXPECT_EQ(QDir(box.Path("in")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 6);
+    EXPECT_EQ(
+        QDir(box.Path("in")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+        6);
 }
 
 TEST(FileAccess, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
@@ -191,10 +194,11 @@ TEST(FileAccess, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     Sandbox box;
     box.Write("data.bin", "old contents");
     const QByteArray bytes(100000, 'n');
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 4096;

@@ -105,8 +105,16 @@ QByteArray CoreHeaderBitmap() {
     Put(bytes, 20, 2, 2);
     Put(bytes, 22, 1, 2);   // planes
     Put(bytes, 24, 24, 2);  // bits a pixel
-    bytes += QByteArray("\x00\x00\xff" "\x00\xff\x00" "\x00\x00", 8);  // bottom row: red, green
-    bytes += QByteArray("\xff\x00\x00" "\xff\xff\xff" "\x00\x00", 8);  // top row: blue, white
+    bytes += QByteArray(
+        "\x00\x00\xff"
+        "\x00\xff\x00"
+        "\x00\x00",
+        8);  // bottom row: red, green
+    bytes += QByteArray(
+        "\xff\x00\x00"
+        "\xff\xff\xff"
+        "\x00\x00",
+        8);  // top row: blue, white
     Put(bytes, 2, static_cast<quint32>(bytes.size()), 4);
     return bytes;
 }

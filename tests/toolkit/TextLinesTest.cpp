@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include "ProgramFolder.h"
 #include "TextLines.h"
 #include "TkError.h"
-#include "ProgramFolder.h"
 
 using namespace tarnvik;
 using tarnvik::test::TestProgramFolder;
@@ -23,8 +23,7 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnd) {
         {"\r\n", {""}},
         {" x \r\n", {" x "}},  // blanks are kept
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TTextLines::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TTextLines::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(TextLines, LoadsAndSavesWithCrLf) {
@@ -35,8 +34,8 @@ TEST(TextLines, LoadsAndSavesWithCrLf) {
     EXPECT_EQ(lines.Lines(), (QStringList{"one", "two", QStringLiteral("čtyři"), "last"}));
 
     lines.SaveToFile(folder.FilePath("out.txt"));
-    EXPECT_EQ(folder.ReadBytes("out.txt"), QByteArray("one\r\ntwo\r\n") + QStringLiteral("čtyři").toUtf8() +
-                                               "\r\nlast\r\n");
+    EXPECT_EQ(folder.ReadBytes("out.txt"),
+              QByteArray("one\r\ntwo\r\n") + QStringLiteral("čtyři").toUtf8() + "\r\nlast\r\n");
 }
 
 TEST(TextLines, ErrorsNameTheFileAndTheIndex) {

@@ -62,7 +62,8 @@ TEST_F(TkTexts, FileMessagesComeFromTheSource) {
     fault.Kind = TFileFault::TKind::TooLarge;
     fault.Size = 5;
     fault.Limit = 4;
-    EXPECT_TRUE(FileFaultMessage("/p/%2%3.gam", fault).startsWith("cs:Cannot read file \"/p/%2%3.gam\": it is too large (5 bytes"));
+    EXPECT_TRUE(FileFaultMessage("/p/%2%3.gam", fault)
+                    .startsWith("cs:Cannot read file \"/p/%2%3.gam\": it is too large (5 bytes"));
     SetTkTextSource({});
     EXPECT_TRUE(FileFaultMessage("/p/x", fault).startsWith("Cannot read file"));
 }
@@ -87,7 +88,8 @@ TEST_F(TkTexts, QtsDialogsShowTheSourcesCaptions) {
     EXPECT_TRUE(question.Texts.contains("Leave") && question.Texts.contains("Stay"));
 
     // A text of the source is plain: an ampersand shows, it marks no key.
-    SetTkTextSource([](TTkText text) { return text == TTkText::TkCancel ? QStringLiteral("Storno & zpět") : QString(); });
+    SetTkTextSource(
+        [](TTkText text) { return text == TTkText::TkCancel ? QStringLiteral("Storno & zpět") : QString(); });
     const TShownDialog plain = Inspect([&] { dialogs.InputQuery("Name", "Record:", answer); });
     EXPECT_TRUE(plain.Texts.contains("Storno && zpět")) << plain.Texts.join('|').toStdString();
     EXPECT_TRUE(plain.Texts.contains("OK"));
@@ -99,11 +101,19 @@ TEST(NaturalOrder, NamesSortAsAPlayerLooksForThem) {
         const char* b;
         int order;
     } cases[] = {
-        {"game 9", "game 10", -1},     {"Game 9", "game 10", -1},  {"game10", "game9", 1},
-        {"alpha", "Beta", -1},         {"ALPHA", "beta", -1},      {"game 2a", "game 2b", -1},
-        {"game 007", "game 7", 1},     {"game 7", "game 007", -1}, {"a", "a1", -1},
+        {"game 9", "game 10", -1},
+        {"Game 9", "game 10", -1},
+        {"game10", "game9", 1},
+        {"alpha", "Beta", -1},
+        {"ALPHA", "beta", -1},
+        {"game 2a", "game 2b", -1},
+        {"game 007", "game 7", 1},
+        {"game 7", "game 007", -1},
+        {"a", "a1", -1},
         {"x 99999999999999999999", "x 100000000000000000000", -1},
-        {"same", "same", 0},           {"Same", "same", -1},       {"", "a", -1},
+        {"same", "same", 0},
+        {"Same", "same", -1},
+        {"", "a", -1},
         {"2024-01-05", "2024-1-10", -1},
     };
     for (const auto& c : cases) {

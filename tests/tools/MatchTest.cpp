@@ -2,12 +2,12 @@
 // game by game against the rules, and the forfeits of misbehaving engines.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "GameEnd.h"

@@ -22,7 +22,8 @@ const std::string Engine = "'" TARNVIK_ENGINE_PATH "'";
 constexpr const char* MiddleGame = "n1rqk1qn/+BP6/3p1ppb/1p2p3/P+bpP2P1/3NPPN1/pB1Q2R1/2K1Q3[PPp] w - - 0 1";
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 bool StartsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
@@ -156,7 +157,7 @@ TEST(UciEngine, BadInputIsAnsweredAndThePositionStays) {
         engine.Send(c.line);
         engine.Send("isready");
         const std::vector<std::string> lines = engine.ReadUntil("readyok");
-        EXPECT_TRUE(Contains(lines, "info string " )) << c.line.substr(0, 80);
+        EXPECT_TRUE(Contains(lines, "info string ")) << c.line.substr(0, 80);
         EXPECT_TRUE(Contains(lines, c.answer)) << c.line.substr(0, 80) << " gave: " << (lines.empty() ? "" : lines[0]);
         if (StartsWith(c.line, "position")) {
             EXPECT_TRUE(Contains(lines, "the position stays as it was")) << c.line;
@@ -168,8 +169,9 @@ TEST(UciEngine, BadInputIsAnsweredAndThePositionStays) {
     // A go with faulty parts searches with the rest and answers a legal move.
     auto board = std::make_unique<TCBoard>();
     ASSERT_TRUE(SetUciPosition(*board, good));
-    for (const char* go : {"go depth x movetime 50", "go depth 0", "go depth 2 nodes -5", "go wtime 100 btime 100 depth 40",
-                           "go movetime abc depth 2", "go sideways depth 2", "go searchmoves e3e4 depth 1"}) {
+    for (const char* go :
+         {"go depth x movetime 50", "go depth 0", "go depth 2 nodes -5", "go wtime 100 btime 100 depth 40",
+          "go movetime abc depth 2", "go sideways depth 2", "go searchmoves e3e4 depth 1"}) {
         engine.Send(go);
         const std::vector<std::string> lines = engine.ReadUntil("bestmove");
         EXPECT_TRUE(Contains(lines, "info string ")) << go;

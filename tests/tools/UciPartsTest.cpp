@@ -18,7 +18,7 @@ TEST(UciParts, TimeRule) {
         {"movetime 1000", White, 990},
         {"movetime 5", Black, 0},
         {"movetime 500 wtime 100000 btime 100000", White, 490},  // movetime wins
-        {"wtime 60000 btime 30000", White, 2000},                 // 60000 / 30
+        {"wtime 60000 btime 30000", White, 2000},                // 60000 / 30
         {"wtime 60000 btime 30000", Black, 1000},
         {"wtime 60000 btime 60000 winc 1000 binc 0", White, 3000},
         {"wtime 60000 btime 60000 winc 1000 binc 0", Black, 2000},
@@ -73,9 +73,9 @@ TEST(UciParts, GoLimitsTakeWhatIsSoundAndNameTheRest) {
 
 TEST(UciParts, ScoresInHundredthsOfAPawnAndMatesInMoves) {
     const std::pair<int, const char*> cases[] = {
-        {0, "cp 0"},        {25, "cp 50"},       {-481, "cp -962"},  {9000, "cp 18000"}, {-9000, "cp -18000"},
-        {9999, "mate 1"},   {9998, "mate 1"},    {9997, "mate 2"},   {9001, "mate 500"}, {-9998, "mate -1"},
-        {-9996, "mate -2"}, {-9001, "mate -499"},
+        {0, "cp 0"},          {25, "cp 50"},      {-481, "cp -962"},  {9000, "cp 18000"},
+        {-9000, "cp -18000"}, {9999, "mate 1"},   {9998, "mate 1"},   {9997, "mate 2"},
+        {9001, "mate 500"},   {-9998, "mate -1"}, {-9996, "mate -2"}, {-9001, "mate -499"},
     };
     for (const auto& [score, text] : cases) EXPECT_EQ(UciScore(score), text) << score;
 }

@@ -27,7 +27,9 @@ std::string Name(const QWidget* w) {
 
 // The height a text takes when it is wrapped in a label of the given width.
 int WrappedHeight(const QLabel* label, const QString& text) {
-    return QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text).height();
+    return QFontMetrics(label->font())
+        .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text)
+        .height();
 }
 
 // The visible controls laid on parent (its direct children), but the backdrop.
@@ -65,15 +67,16 @@ protected:
         const QList<QWidget*> shown = ShownControls(parent, backdrop);
         for (QWidget* w : shown) {
             EXPECT_TRUE(parent->rect().contains(w->geometry()))
-                << Name(w) << " leaves " << Name(parent) << ": " << w->x() << "," << w->y() << " "
-                << w->width() << "x" << w->height() << " in " << parent->width() << "x" << parent->height();
+                << Name(w) << " leaves " << Name(parent) << ": " << w->x() << "," << w->y() << " " << w->width() << "x"
+                << w->height() << " in " << parent->width() << "x" << parent->height();
         }
         for (qsizetype i = 0; i < shown.size(); ++i)
             for (qsizetype j = i + 1; j < shown.size(); ++j) {
                 const QWidget* a = shown[i];
                 const QWidget* b = shown[j];
                 // The dark swatch is drawn over a corner of the light one.
-                const bool swatches = (a == form->Shape1 && b == form->Shape2) || (a == form->Shape2 && b == form->Shape1);
+                const bool swatches =
+                    (a == form->Shape1 && b == form->Shape2) || (a == form->Shape2 && b == form->Shape1);
                 if (!swatches) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry())) << Name(a) << " covers " << Name(b);
                 }
@@ -99,19 +102,23 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
         EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width() - 10) << Name(b);
     };
     const Check checks[] = {
-        {"menu buttons", [&](TForm1& f) {
+        {"menu buttons",
+         [&](TForm1& f) {
              for (TkButton* b : {f.Button13, f.Button2, f.Button4, f.Button8, f.BZpet}) fitsButton(b);
          }},
-        {"link and side panel buttons", [&](TForm1& f) {
-             for (TkButton* b : {f.Button15, f.Button16, f.BNavrat, f.BDT, f.BVzdat, f.BRemis, f.Button14, f.Button9, f.BTahni,
-                                 f.BHratDal})
+        {"link and side panel buttons",
+         [&](TForm1& f) {
+             for (TkButton* b : {f.Button15, f.Button16, f.BNavrat, f.BDT, f.BVzdat, f.BRemis, f.Button14, f.Button9,
+                                 f.BTahni, f.BHratDal})
                  fitsButton(b);
          }},
-        {"orientation items", [](TForm1& f) {
+        {"orientation items",
+         [](TForm1& f) {
              for (QRadioButton* item : f.RGPostaveni->findChildren<QRadioButton*>())
                  EXPECT_LE(item->sizeHint().width(), item->width()) << item->text().toStdString();
          }},
-        {"status line at move 2000, each side, in check", [](TForm1& f) {
+        {"status line at move 2000, each side, in check",
+         [](TForm1& f) {
              for (int side : {White, Black})
                  for (bool check : {false, true}) {
                      const QString text = f.StatusText(2000, side, check);
@@ -120,23 +127,27 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
                      EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), f.LInf->width()) << text.toStdString();
                  }
          }},
-        {"thinking line, 999999.9 s at depth 32", [](TForm1& f) {
+        {"thinking line, 999999.9 s at depth 32",
+         [](TForm1& f) {
              const QString text = FillText(f.UiText(TUiLine::ThinkingLine), {"999999", "9", "32"});
              EXPECT_LE(WrappedHeight(f.LMysleni, text), f.LMysleni->height()) << text.toStdString();
          }},
-        {"reasons of refused presses", [](TForm1& f) {
+        {"reasons of refused presses",
+         [](TForm1& f) {
              for (TUiLine reason = TUiLine::RefusedNoOwnPiece; reason <= TUiLine::RefusedGameOver;
                   reason = static_cast<TUiLine>(static_cast<int>(reason) + 1))
                  EXPECT_LE(WrappedHeight(f.LHlaseni, f.UiText(reason)), f.LHlaseni->height())
                      << f.UiText(reason).toStdString();
          }},
         {"Animate box", [](TForm1& f) { EXPECT_LE(f.CBAnimate->sizeHint().width(), f.CBAnimate->width()); }},
-        {"language names", [](TForm1& f) {
+        {"language names",
+         [](TForm1& f) {
              for (int i = 0; i < f.CBJazyk->count(); ++i)
                  EXPECT_LE(QFontMetrics(f.CBJazyk->font()).horizontalAdvance(f.CBJazyk->itemText(i)),
                            f.CBJazyk->lineEdit()->width());
          }},
-        {"reserve heading", [](TForm1& f) {
+        {"reserve heading",
+         [](TForm1& f) {
              EXPECT_LE(f.Label1->geometry().right(), f.PGMnu->width() - 1) << f.Label1->text().toStdString();
          }},
     };
@@ -155,13 +166,15 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
 
 TEST_F(Layout, NothingLeavesTheWindowOrCoversAnotherControlAtAnySize) {
     // Sizes below the smallest are raised to it.
-    const QSize sizes[] = {{500, 400}, {700, 450}, {1280, 500}, {TForm1::MinClientWidth, TForm1::MinClientHeight},
-                           {809, 644}, {834, 652}, {1001, 700}, {1280, 800}, {1920, 1080}};
+    const QSize sizes[] = {{500, 400},  {700, 450}, {1280, 500}, {TForm1::MinClientWidth, TForm1::MinClientHeight},
+                           {809, 644},  {834, 652}, {1001, 700}, {1280, 800},
+                           {1920, 1080}};
     for (int i = 0; i < 12; ++i) folder.WriteBytes(QStringLiteral("Replays/game %1.gam").arg(i), "\x03\x01\x03\x03");
     for (const QString& language : ShippedLanguages) {
         Language(language);
         for (const QSize& size : sizes) {
-            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            SCOPED_TRACE(language.toStdString() + " " + std::to_string(size.width()) + "x" +
+                         std::to_string(size.height()));
             Resize(size.width(), size.height());
             const int W = form->PMenu->width();
             const int H = form->PMenu->height();

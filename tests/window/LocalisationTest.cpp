@@ -1,9 +1,9 @@
 #include <QCheckBox>
-#include <QFile>
-#include <QSignalBlocker>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -50,13 +50,13 @@ protected:
     // Every caption that a language sets, with its UI text line.
     static std::vector<std::pair<QString, int>> Captions(const TForm1& f) {
         return {
-            {f.Button2->text(), 0},   {f.Button4->text(), 1},  {f.Button8->text(), 2},
-            {f.Label2->text(), 4},    {f.Label1->text(), 5},   {f.RGPostaveni->Item(0), 6},
+            {f.Button2->text(), 0},      {f.Button4->text(), 1},      {f.Button8->text(), 2},
+            {f.Label2->text(), 4},       {f.Label1->text(), 5},       {f.RGPostaveni->Item(0), 6},
             {f.RGPostaveni->Item(1), 7}, {f.RGPostaveni->Item(2), 8}, {f.BNavrat->text(), 9},
-            {f.BDT->text(), 10},      {f.Button15->text(), 12}, {f.Button16->text(), 13},
-            {f.Label4->text(), 25},   {f.windowTitle(), 26},   {f.BVzdat->text(), 27},
-            {f.BRemis->text(), 28},   {f.Button13->text(), 62}, {f.Button9->text(), 63},
-            {f.Label12->text(), 64},  {f.Label14->text(), 65}, {f.Label15->text(), 66},
+            {f.BDT->text(), 10},         {f.Button15->text(), 12},    {f.Button16->text(), 13},
+            {f.Label4->text(), 25},      {f.windowTitle(), 26},       {f.BVzdat->text(), 27},
+            {f.BRemis->text(), 28},      {f.Button13->text(), 62},    {f.Button9->text(), 63},
+            {f.Label12->text(), 64},     {f.Label14->text(), 65},     {f.Label15->text(), 66},
         };
     }
     static void ExpectCaptions(const TForm1& f, const QString& prefix, int untilLine = 67) {
@@ -92,7 +92,9 @@ TEST_F(Localisation, LinesAfter66ComeFromTheFileOrFallBackToEnglish) {
     QStringList lines;
     for (int n = 0; n < FirstUiLine; ++n) lines << QStringLiteral("CS %1").arg(n);
     // Take back, then an empty Animate line, then Move now; the file ends there.
-    lines << "CS take back" << "" << "CS move now";
+    lines << "CS take back"
+          << ""
+          << "CS move now";
     folder.WriteLines("Docs/cs.txt", lines);
     TForm1& f = Open();
     f.CBJazyk->setCurrentIndex(1);
@@ -172,8 +174,8 @@ TEST_F(Localisation, ALanguageWithoutAFileIsUnusable) {
 TEST_F(Localisation, ALanguageThatFailsToLoadIsRefusedAndTheOneInUseStays) {
     // Too short, a named pipe, and a file that is no longer there.
     folder.WriteLanguage("cs.txt", "CS", 10);
-    folder.WriteLines("Docs/index.dat", {"English~en.txt", QStringLiteral("Čeština~cs.txt"), "Pipe~pipe.txt",
-                                         "Gone~gone.txt"});
+    folder.WriteLines("Docs/index.dat",
+                      {"English~en.txt", QStringLiteral("Čeština~cs.txt"), "Pipe~pipe.txt", "Gone~gone.txt"});
     ASSERT_EQ(mkfifo(QFile::encodeName(folder.FilePath("Docs/pipe.txt")).constData(), 0600), 0);
     TForm1& f = Open();
     f.RGPostaveni->SetItemIndex(1);

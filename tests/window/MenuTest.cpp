@@ -47,9 +47,9 @@ TEST_F(Menu, TheFormsSettings) {
 TEST_F(Menu, WhatShowsAtStart) {
     TForm1& f = Open();
     f.show();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.CBJazyk, f.Label4, f.Shape1, f.Shape2, f.Shape7, f.CBAnimate,
-                                                      f.Button13, f.Button2, f.Button4, f.Button8, f.Verze, f.Button15,
-                                                      f.Button16})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.CBJazyk, f.Label4, f.Shape1, f.Shape2, f.Shape7, f.CBAnimate, f.Button13,
+                                         f.Button2, f.Button4, f.Button8, f.Verze, f.Button15, f.Button16})
         EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
     for (QWidget* w : std::initializer_list<QWidget*>{f.Label2, f.LBGames, f.Label12, f.Image5, f.Image7, f.Label14,
                                                       f.CSpinEdit1, f.Label15, f.CSpinEdit2, f.Label3, f.BDT})
@@ -83,8 +83,8 @@ TEST_F(Menu, ReturnFromTheBoardRestoresTheMenu) {
     for (QWidget* w : {static_cast<QWidget*>(f.Button2), static_cast<QWidget*>(f.Button4),
                        static_cast<QWidget*>(f.Button8), static_cast<QWidget*>(f.Button13)})
         EXPECT_TRUE(w->isVisible());
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Label2, f.LBGames, f.Image5, f.Image7, f.Label12,
-                                                      f.Label14, f.Label15, f.CSpinEdit1, f.CSpinEdit2})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.Label2, f.LBGames, f.Image5, f.Image7, f.Label12, f.Label14,
+                                                      f.Label15, f.CSpinEdit1, f.CSpinEdit2})
         EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(f.PB->isEnabled());
     EXPECT_FALSE(f.ReplayStream);
@@ -164,7 +164,8 @@ TEST_F(Menu, TheMessagesOfAFailedOpenAreInTheCurrentLanguage) {
     dialogs.OpenResults.push_back(false);
     f.Button15Click();
     ASSERT_EQ(dialogs.Messages.size(), 1u);
-    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Stránku %1 nelze otevřít.").replace("%1", TForm1::WebsiteAddress));
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              QStringLiteral("Stránku %1 nelze otevřít.").replace("%1", TForm1::WebsiteAddress));
 }
 
 TEST_F(Menu, RightOrMiddlePressTogglesTheCredits) {

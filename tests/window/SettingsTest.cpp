@@ -87,12 +87,11 @@ TEST_F(Settings, SwatchesChooseColoursThroughTheDialogs) {
     EXPECT_EQ(f.Shape2->BrushColor(), QColor(1, 2, 3));
     EXPECT_EQ(f.CDSel.Color, QColor(4, 5, 6));
     // Each dialog opened preset to the colour it held.
-    EXPECT_EQ(dialogs.ColourPresets, (std::vector<QColor>{QColor(255, 255, 255), QColor(10, 20, 30),
-                                                          QColor(0, 0, 0), QColor(0, 255, 0)}));
+    EXPECT_EQ(dialogs.ColourPresets,
+              (std::vector<QColor>{QColor(255, 255, 255), QColor(10, 20, 30), QColor(0, 0, 0), QColor(0, 255, 0)}));
     Close();
     EXPECT_EQ(folder.ReadLines("Tarnvik.ini").mid(0, 2),
-              (QStringList{QString::number(1 + 2 * 256 + 3 * 65536),
-                           QString::number(10 + 20 * 256 + 30 * 65536)}));
+              (QStringList{QString::number(1 + 2 * 256 + 3 * 65536), QString::number(10 + 20 * 256 + 30 * 65536)}));
     EXPECT_EQ(folder.ReadLines("Tarnvik.ini").value(5), QString::number(4 + 5 * 256 + 6 * 65536));
 }
 

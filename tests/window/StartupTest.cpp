@@ -3,9 +3,9 @@
 // has its row in tests/reliability/FileFaultTest.cpp.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
-#include <QLabel>
 
 #include "WindowFixture.h"
 
@@ -41,7 +41,7 @@ TEST_F(Startup, BuildsTheWholeWindowState) {
 
     // The twelve picture controls hold copies with the transparent corner cleared.
     const std::pair<TkImage*, int> controls[] = {
-        {f.IVBPesec, 0}, {f.IVBKun, 1},  {f.IVBStrel, 2},  {f.IVBVez, 3},  {f.IVBDama, 4},  {f.Image5, 5},
+        {f.IVBPesec, 0},  {f.IVBKun, 1},  {f.IVBStrel, 2},  {f.IVBVez, 3},  {f.IVBDama, 4},  {f.Image5, 5},
         {f.IVCPesec, 10}, {f.IVCKun, 11}, {f.IVCStrel, 12}, {f.IVCVez, 13}, {f.IVCDama, 14}, {f.Image7, 15},
     };
     for (const auto& [control, index] : controls) {
