@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Notation.h"
+#include "RandomMove.h"
 #include "Tchs.h"
 
 using namespace tarnvik;
@@ -381,13 +382,7 @@ TEST(Evaluate, AgreesWithThePlainAlgorithmOnRandomGames) {
             }
             ++positions;
             // A random legal move; the game ends when none is found.
-            const std::uint32_t count = board->FirstMove[1];
-            bool moved = false;
-            for (std::uint32_t tries = 0; tries < count && !moved; ++tries) {
-                const TMove m = board->MoveList[(random() + tries) % count].Move;
-                moved = board->PlayUserMove(m.From, m.To, m.From == m.To ? m.Piece : AnyPiece);
-            }
-            if (!moved) break;
+            if (!PlayRandomMove(*board, random)) break;
         }
     }
     EXPECT_GT(positions, 5000);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Notation.h"
+#include "RandomMove.h"
 #include "Tchs.h"
 
 using namespace tarnvik;
@@ -185,13 +186,7 @@ TEST(SearchFingerprint, GeneratedListsHashesAndEvaluationsOnRandomGames) {
             }
             digest = Mix(digest, board->Hash);
             digest = Mix(digest, static_cast<std::uint32_t>(board->Evaluate()));
-            const std::uint32_t count = board->FirstMove[1];
-            bool moved = false;
-            for (std::uint32_t tries = 0; tries < count && !moved; ++tries) {
-                const TMove m = board->MoveList[(random() + tries) % count].Move;
-                moved = board->PlayUserMove(m.From, m.To, m.From == m.To ? m.Piece : AnyPiece);
-            }
-            if (!moved) break;
+            if (!PlayRandomMove(*board, random)) break;
         }
     }
     EXPECT_EQ(positions, 5664);
