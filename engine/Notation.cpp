@@ -198,7 +198,12 @@ bool SetPosition(TCBoard& board, std::string_view text, std::string* error) {
     return true;
 }
 
-std::string PositionString(const TCBoard& board) {
+namespace {
+
+// The eight rows from rank 8 down, empty squares counted; promoted pieces
+// by their own letters, or (for fairy-stockfish) as "+" and the letter of the
+// piece they were.
+std::string BoardRows(const TCBoard& board, bool plusForPromoted) {
     std::string s;
     for (int row = 0; row < 8; ++row) {
         int empty = 0;
@@ -210,17 +215,36 @@ std::string PositionString(const TCBoard& board) {
             }
             if (empty > 0) s += static_cast<char>('0' + empty);
             empty = 0;
-            s += LetterOf(board.Kind[sq], board.Colour[sq]);
+            const TPieceKind kind = board.Kind[sq];
+            if (plusForPromoted && IsPromotedKind(kind)) {
+                s += '+';
+                s += LetterOf(UnpromotedKind(kind), board.Colour[sq]);
+            } else {
+                s += LetterOf(kind, board.Colour[sq]);
+            }
         }
         if (empty > 0) s += static_cast<char>('0' + empty);
         if (row < 7) s += '/';
     }
-    s += board.Side == Black ? " b " : " w ";
+    return s;
+}
+
+// The pieces in hand, White's then Black's, pawn to queen.
+std::string HandLetters(const TCBoard& board) {
     std::string hands;
     for (int colour = 0; colour < 2; ++colour)
         for (int k = Pawn; k <= Queen; ++k)
             hands.append(board.Reserve[colour][k],
                          LetterOf(static_cast<TPieceKind>(k), static_cast<TPieceColour>(colour)));
+    return hands;
+}
+
+}  // namespace
+
+std::string PositionString(const TCBoard& board) {
+    std::string s = BoardRows(board, false);
+    s += board.Side == Black ? " b " : " w ";
+    const std::string hands = HandLetters(board);
     s += hands.empty() ? "-" : hands;
     return s;
 }
@@ -282,29 +306,7 @@ bool SetFairyPosition(TCBoard& board, std::string_view fen, std::string* error) 
 }
 
 std::string FairyPositionString(const TCBoard& board) {
-    std::string s;
-    for (int row = 0; row < 8; ++row) {
-        int empty = 0;
-        for (int column = 0; column < 8; ++column) {
-            const int sq = row * 8 + column;
-            if (board.Colour[sq] == Empty) {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) s += static_cast<char>('0' + empty);
-            empty = 0;
-            const TPieceKind kind = board.Kind[sq];
-            if (IsPromotedKind(kind)) s += '+';
-            s += LetterOf(UnpromotedKind(kind), board.Colour[sq]);
-        }
-        if (empty > 0) s += static_cast<char>('0' + empty);
-        if (row < 7) s += '/';
-    }
-    s += '[';
-    for (int colour = 0; colour < 2; ++colour)
-        for (int k = Pawn; k <= Queen; ++k)
-            s.append(board.Reserve[colour][k], LetterOf(static_cast<TPieceKind>(k), static_cast<TPieceColour>(colour)));
-    s += ']';
+    std::string s = BoardRows(board, true) + "[" + HandLetters(board) + "]";
     s += board.Side == Black ? " b - - " : " w - - ";
     // Plies counted from a position with White to move, so that the move
     // number grows after Black's moves.
