@@ -71,6 +71,9 @@ grep -q '^\[tarnvik\]$' "$files/usr/share/tarnvik/variants.ini" || fail "variant
 mime=$files/usr/share/mime/packages/tarnvik.xml
 grep -q '<mime-type type="application/x-tarnvik-game">' "$mime" || fail "no MIME type for saved games"
 grep -q '<glob pattern="\*\.gam"/>' "$mime" || fail "the MIME type does not match *.gam"
+desktop=$files/usr/share/applications/org.example.tarnvik.desktop
+grep -qx 'MimeType=application/x-tarnvik-game;' "$desktop" || fail "the desktop entry does not open saved games"
+grep -qx 'Exec=tarnvik %f' "$desktop" || fail "the desktop entry does not pass the file to tarnvik"
 for size in 16 22 24 32 48 64 128 256; do
   png=$files/usr/share/icons/hicolor/${size}x${size}/apps/tarnvik.png
   file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png: $(file -b "$png")"
@@ -110,6 +113,11 @@ grep -q '^uciok' <<<"$answer" && grep -q '^readyok' <<<"$answer" || fail "tarnvi
 settings=$home/.config/tarnvik/Tarnvik.ini
 [ "$(stat -c %U "$settings")" = nobody ] || fail "no settings of the player in $settings"
 cmp -s "$settings" /usr/share/tarnvik/Tarnvik.ini || fail "the player's settings differ from the defaults"
+# A saved game named on the command line, as a file manager passes it.
+: >"$home/empty.gam"
+chown "$(id -u nobody):$(id -g nobody)" "$home/empty.gam"
+(cd / && "${player[@]}" TARNVIK_TEST_CLOSE_AFTER_MS=300 timeout 60 tarnvik "$home/empty.gam") ||
+  fail "tarnvik FILE.gam ended with status $?"
 
 step "apt-get remove tarnvik"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarnvik >/dev/null

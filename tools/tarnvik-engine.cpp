@@ -322,10 +322,18 @@ void TUciEngine::RunStrongSearch(bool holdAnswer, TStrongLimits limits, std::uin
     options.Level = LimitStrength ? LevelForElo(EloOption) : 0;
     options.Seed = seed;
     options.Stop = &StopFlag;
-    options.OnIteration = [this](const TStrongProgress& progress) { OnStrongIteration(progress); };
+    std::string lastPvMove;
+    options.OnIteration = [this, &lastPvMove](const TStrongProgress& progress) {
+        lastPvMove = progress.PvLength > 0 ? MoveToString(progress.Pv[0]) : std::string();
+        OnStrongIteration(progress);
+    };
     const TStrongResult result = Strong->Think(*Board, limits, options);
     if (result.Move.From == NoSquare)
         Write(std::string("info depth 0 score ") + (Board->IsInCheck(Board->Side) ? "mate 0" : "cp 0"));
+    else if (MoveToString(result.Move) != lastPvMove)
+        // A better move found in an iteration the clock cut short, or none
+        // finished: the last line names the move that is played.
+        OnStrongIteration(result.Final);
     if (holdAnswer) WaitForStop();
     Write("bestmove " + (result.Move.From != NoSquare ? MoveToString(result.Move) : std::string("(none)")));
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include "BoardScreen.h"
 #include "FileAccess.h"
@@ -30,7 +31,7 @@ constexpr qint64 PictureFileLimit = qint64{64} << 20;
 
 }  // namespace
 
-int MainWindow::Run(const TGameFolders& folders, TkDialogs* dialogs) {
+int MainWindow::Run(const TGameFolders& folders, TkDialogs* dialogs, const QByteArray& recordFile) {
     // A start-up error ends the program here; errors inside events are shown
     // by the handlers' guard and the program goes on.
     TkQtDialogs qtDialogs;
@@ -51,6 +52,9 @@ int MainWindow::Run(const TGameFolders& folders, TkDialogs* dialogs) {
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     window->showMaximized();
+    // Once the window shows, so that a question or a message stands over it.
+    if (!recordFile.isEmpty())
+        QTimer::singleShot(0, window.get(), [&window, &recordFile] { window->OpenRecordFile(recordFile); });
     QApplication::exec();
     return 0;
 }
@@ -435,6 +439,21 @@ void MainWindow::OpenChosenRecord(Qt::MouseButton button) {
     const TRecordStream record = context_.Records.Load(*file);
     ShowBoard();
     game_.StartReplay(record);
+}
+
+void MainWindow::OpenRecordFile(const QByteArray& path) {
+    context_.Guarded([this, &path] {
+        // Loaded before anything changes, as from the list of records.
+        const TRecordStream record = RecordFiles::LoadFile(path);
+        if (!ConfirmLeavingGame()) return;
+        board_->StopSlide();
+        game_.Leave();
+        keptGame_.Remove();
+        playOnPending_ = false;
+        menu_->ShowPart(MenuScreen::Part::Menu);
+        ShowBoard();
+        game_.StartReplay(record);
+    });
 }
 
 void MainWindow::PasteText(const QString& text) {

@@ -60,7 +60,10 @@ public:
     // the window, shows it maximised and runs the message loop until it
     // closes. An error that escapes is shown through dialogs (the Qt dialogs
     // when null). Always returns 0.
-    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr);
+    // recordFile, when not empty, is a saved game opened as a replay once the
+    // window shows.
+    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
+                   const QByteArray& recordFile = {});
 
     // The two web addresses of the menu's link buttons.
     static const QString WebsiteAddress;
@@ -82,6 +85,10 @@ public:
     // it, a game opens as a replay. A text that is neither is refused with
     // the reader's message and changes nothing. (Ctrl+V with the clipboard's text.)
     void PasteText(const QString& text);
+    // Opens the record file at path (as the file system takes it) as a
+    // replay, asking first when a game is in progress. A file that cannot be
+    // read is told as the list of records tells it and changes nothing.
+    void OpenRecordFile(const QByteArray& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

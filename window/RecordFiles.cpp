@@ -44,8 +44,9 @@ QByteArray RecordFiles::PathOf(const QByteArray& fileName) const {
     return NativePath(folders_.ReplaysFolder()) + '/' + fileName;
 }
 
-TRecordStream RecordFiles::Load(const QByteArray& fileName) const {
-    const QByteArray path = PathOf(fileName);
+TRecordStream RecordFiles::Load(const QByteArray& fileName) const { return LoadFile(PathOf(fileName)); }
+
+TRecordStream RecordFiles::LoadFile(const QByteArray& path) {
     TRecordStream record;
     RaiseFileFault(path, ReadRecordFile(path.toStdString(), record));
     return record;

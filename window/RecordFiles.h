@@ -35,6 +35,9 @@ public:
     // Raises FileAccess naming the file when it cannot be read, is not a
     // regular file or is too large to be a record.
     TRecordStream Load(const QByteArray& fileName) const;
+    // The same for a record anywhere, its path as the file system takes it
+    // (a saved game named on the command line).
+    static TRecordStream LoadFile(const QByteArray& path);
     // Writes record as Replays/<name>.gam, creating the folder, replacing an
     // old record in one step and never through a link. Raises FileAccess
     // naming the file (or the folder); an old record is then unchanged.

@@ -5,13 +5,15 @@
 #include <QTimer>
 
 #include <iostream>
+#include <string>
 
 #include "CommandLine.h"
 #include "MainWindow.h"
 
 int main(int argc, char** argv) {
     // Before the application object, so that --help and --version need no display.
-    const int status = tarnvik::HandleCommandLine(argc, argv, std::cout, std::cerr);
+    std::string recordFile;
+    const int status = tarnvik::HandleCommandLine(argc, argv, std::cout, std::cerr, recordFile);
     if (status >= 0) return status;
 
     QApplication app(argc, argv);
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
     const int closeAfterMs = qEnvironmentVariableIntValue("TARNVIK_TEST_CLOSE_AFTER_MS", &timed);
     if (timed) QTimer::singleShot(closeAfterMs, [] { QApplication::closeAllWindows(); });
 
-    return tarnvik::MainWindow::Run();
+    return tarnvik::MainWindow::Run(tarnvik::TGameFolders::ForThisProgram(), nullptr,
+                                    QByteArray::fromStdString(recordFile));
 }

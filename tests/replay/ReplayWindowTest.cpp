@@ -473,6 +473,62 @@ TEST_F(Replay, FilesThatCannotBeOpenedShowTheErrorAndTheMenuStays) {
     EXPECT_TRUE(dialogs.Messages.empty());
 }
 
+// A saved game named on the command line (a file manager's "open with").
+TEST_F(Replay, ASavedGameNamedOnTheCommandLineOpensAsFromTheList) {
+    // Anywhere on disk, not only in the Replays folder.
+    folder.WriteBytes("elsewhere/two.gam", ToQt(RecordOf({"e3e4", "e6e5"})));
+    window->OpenRecordFile(QFile::encodeName(folder.FilePath("elsewhere/two.gam")));
+    ASSERT_TRUE(Replaying());
+    EXPECT_EQ(Game().Moves().Moves.size(), 2u);
+    Next(2);
+    EXPECT_EQ(Game().ShownPlies(), 2);
+    EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.AllMessages().toStdString();
+    Back();
+
+    // A file that cannot be read: the list's message for the same file, and
+    // the menu stays as it was.
+    WriteRecord("huge", {});
+    ASSERT_TRUE(QFile(folder.FilePath("Replays/huge.gam")).resize(static_cast<qint64>(MaxRecordBytes) + 1));
+    QDir(folder.Path()).mkpath("Replays/folder.gam");
+    QStringList fromCommandLine;
+    for (const char* item : {"gone", "huge", "folder"}) {
+        SCOPED_TRACE(item);
+        dialogs.Messages.clear();
+        window->OpenRecordFile(QFile::encodeName(folder.FilePath(QStringLiteral("Replays/%1.gam").arg(item))));
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        fromCommandLine.append(dialogs.Messages[0].Text);
+        EXPECT_TRUE(InMenu());
+        EXPECT_TRUE(Visible("twoPlayersButton"));
+    }
+    Click(window.get(), "recordsButton");
+    for (const char* item : {"gone", "huge", "folder"}) {
+        SCOPED_TRACE(item);
+        dialogs.Messages.clear();
+        if (List()->findItems(item, Qt::MatchExactly).isEmpty()) List()->addItem(item);
+        List()->setCurrentItem(List()->findItems(item, Qt::MatchExactly).front());
+        ReleaseOverList();
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_EQ(fromCommandLine.takeFirst(), dialogs.Messages[0].Text);
+    }
+
+    // A game in progress is left only when the player agrees.
+    window->show();
+    Click(window.get(), "menuBackButton");
+    Click(window.get(), "twoPlayersButton");
+    Press("e3");
+    Press("e4");
+    const QByteArray two = QFile::encodeName(folder.FilePath("elsewhere/two.gam"));
+    dialogs.AskAnswers = {false};
+    window->OpenRecordFile(two);
+    EXPECT_EQ(dialogs.Questions.size(), 1u);
+    EXPECT_FALSE(Game().IsReplay());
+    EXPECT_EQ(Game().Moves().Moves.size(), 1u);
+    dialogs.AskAnswers = {true};
+    window->OpenRecordFile(two);
+    EXPECT_TRUE(Replaying());
+    EXPECT_EQ(Game().Moves().Moves.size(), 2u);
+}
+
 // --- The move list and play on from a replayed position ---------------------------------
 
 TEST_F(Replay, TheListHoldsTheWholeGameAndAClickGoesToThePositionAfterAMove) {
