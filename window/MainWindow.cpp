@@ -445,13 +445,7 @@ void MainWindow::OpenRecordFile(const QByteArray& path) {
     context_.Guarded([this, &path] {
         // Loaded before anything changes, as from the list of records.
         const TRecordStream record = RecordFiles::LoadFile(path);
-        if (!ConfirmLeavingGame()) return;
-        board_->StopSlide();
-        game_.Leave();
-        keptGame_.Remove();
-        playOnPending_ = false;
-        menu_->ShowPart(MenuScreen::Part::Menu);
-        ShowBoard();
+        if (!LeaveForNewBoard()) return;
         game_.StartReplay(record);
     });
 }
@@ -467,13 +461,7 @@ void MainWindow::PasteText(const QString& text) {
                                     FillText(context_.Text(TUiLine::PasteRefused), {QString::fromStdString(error)}));
         return;
     }
-    if (!ConfirmLeavingGame()) return;
-    board_->StopSlide();
-    game_.Leave();
-    keptGame_.Remove();
-    playOnPending_ = false;
-    menu_->ShowPart(MenuScreen::Part::Menu);
-    ShowBoard();
+    if (!LeaveForNewBoard()) return;
     if (kind == TPastedKind::Position)
         game_.StartGame(pasted);
     else
@@ -492,6 +480,17 @@ bool MainWindow::ConfirmLeavingGame() {
         return true;
     board_->ResumeTimers(paused);
     return false;
+}
+
+bool MainWindow::LeaveForNewBoard() {
+    if (!ConfirmLeavingGame()) return false;
+    board_->StopSlide();
+    game_.Leave();
+    keptGame_.Remove();
+    playOnPending_ = false;
+    menu_->ShowPart(MenuScreen::Part::Menu);
+    ShowBoard();
+    return true;
 }
 
 void MainWindow::BackToMenu() {

@@ -122,6 +122,10 @@ private:
     bool GameInProgress() const;
     // True when the game may be left: none is in progress, or the player chose to leave it.
     bool ConfirmLeavingGame();
+    // For a game or replay that comes from outside the menu (a paste, a file
+    // named on the command line): leaves the game on the board, when the
+    // player agrees, and shows the board. False when the player stays.
+    bool LeaveForNewBoard();
 
     void OpenGuide();
     // Open with the system's action; a failure is told in a message.
