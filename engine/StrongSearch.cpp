@@ -877,7 +877,7 @@ namespace {
 // player, each beginner against the next; full strength won every game
 // against the classic player, and its figure is the lower bound of that match.
 constexpr TLevelInfo Levels[BeginnerLevelCount + 1] = {
-    {"strong", 280}, {"beginner 1", -1000}, {"beginner 2", -570}, {"beginner 3", -400}, {"beginner 4", -240},
+    {"strong", 400}, {"beginner 1", -1000}, {"beginner 2", -570}, {"beginner 3", -400}, {"beginner 4", -240},
 };
 
 }  // namespace
