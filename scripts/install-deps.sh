@@ -4,10 +4,14 @@
 set -euo pipefail
 
 packages=(g++ make ninja-build cmake qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+# tarnvik-server and the online client: Qt's WebSockets, the SQLite and
+# PostgreSQL drivers of Qt SQL, libsodium (found through pkg-config).
+packages+=(qt6-websockets-dev libqt6sql6-sqlite libqt6sql6-psql libsodium-dev pkgconf)
 if [ "${1:-}" = --test ]; then
   # desktop-file-validate, appstreamcli, cpack's dependency search
-  # (dpkg-shlibdeps, file) and lintian.
-  packages+=(desktop-file-utils appstream dpkg-dev file lintian)
+  # (dpkg-shlibdeps, file) and lintian; PostgreSQL for the server's tests
+  # on a throw-away cluster.
+  packages+=(desktop-file-utils appstream dpkg-dev file lintian postgresql)
 fi
 if [ "${TARNVIK_WITH_CLANG:-0}" = 1 ]; then packages+=(clang); fi
 

@@ -1,0 +1,118 @@
+#include "Store.h"
+
+#include <QMetaObject>
+
+#include <vector>
+
+namespace tarnvik::server {
+
+namespace {
+// The most jobs written in one transaction.
+constexpr std::size_t MaxBatch = 512;
+}  // namespace
+
+TStore::TStore(const TDatabaseUrl& url, QObject* context) : url_(url), context_(context) {}
+
+TStore::~TStore() { Stop(); }
+
+bool TStore::Start(QString* error) {
+    std::promise<QString> opened;
+    std::future<QString> why = opened.get_future();
+    running_ = true;
+    thread_ = std::thread(&TStore::Loop, this, std::move(opened));
+    const QString reason = why.get();
+    if (reason.isEmpty()) return true;
+    thread_.join();
+    running_ = false;
+    if (error) *error = reason;
+    return false;
+}
+
+void TStore::Submit(std::function<void(TDatabase&)> work, std::function<void(bool)> done,
+                    std::shared_ptr<std::promise<bool>> waiter) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(TJob{std::move(work), std::move(done), std::move(waiter)});
+    }
+    wake_.notify_one();
+}
+
+void TStore::Stop() {
+    if (!running_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    running_ = false;
+}
+
+void TStore::Loop(std::promise<QString> opened) {
+    std::unique_ptr<TDatabase> db;
+    try {
+        db = std::make_unique<TDatabase>(url_, QStringLiteral("store"));
+        db->Migrate();
+    } catch (const TDatabaseError& e) {
+        db.reset();
+        opened.set_value(QString::fromStdString(e.what()));
+        return;
+    }
+    opened.set_value(QString());
+    for (;;) {
+        std::deque<TJob> batch;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && stopping_) break;
+            while (!queue_.empty() && batch.size() < MaxBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        RunBatch(*db, batch);
+    }
+}
+
+void TStore::RunBatch(TDatabase& db, std::deque<TJob>& batch) {
+    std::vector<bool> ok(batch.size(), true);
+    bool together = true;
+    try {
+        db.Begin();
+        for (TJob& job : batch) job.Work(db);
+        db.Commit();
+    } catch (const std::exception&) {
+        db.Rollback();
+        together = false;
+    }
+    if (!together) {
+        // One failed: each again on its own, so that only that one fails.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            try {
+                db.Begin();
+                batch[i].Work(db);
+                db.Commit();
+            } catch (const std::exception& e) {
+                db.Rollback();
+                ok[i] = false;
+                qWarning("database: a job failed: %s", e.what());
+            }
+        }
+    }
+    ++batches_;
+    std::vector<std::pair<std::function<void(bool)>, bool>> completions;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (batch[i].Waiter) batch[i].Waiter->set_value(ok[i]);
+        if (batch[i].Done) completions.emplace_back(std::move(batch[i].Done), ok[i]);
+    }
+    if (!completions.empty() && context_) {
+        QMetaObject::invokeMethod(
+            context_,
+            [completions = std::move(completions)] {
+                for (const auto& [done, success] : completions) done(success);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+}  // namespace tarnvik::server
