@@ -101,12 +101,11 @@ private:
     QSqlQuery query_;
 };
 
-bool IsUniqueViolation(const QSqlError& error) {
-    const QString code = error.nativeErrorCode();
-    // PostgreSQL's unique_violation; SQLite's SQLITE_CONSTRAINT (extended
-    // codes 2067 unique and 1555 primary key).
-    return code == QStringLiteral("23505") || code == QStringLiteral("19") || code == QStringLiteral("2067") ||
-           code == QStringLiteral("1555");
+// A statement without parameters, run as it stands (PostgreSQL prepares no
+// schema statements).
+void ExecDirect(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery query(db);
+    if (!query.exec(sql)) throw TDatabaseError("database: " + query.lastError().text().toStdString());
 }
 
 const QString AccountColumns = QStringLiteral(
@@ -281,18 +280,18 @@ int TDatabase::Version() {
 
 void TDatabase::Migrate() {
     const QSqlDatabase db = Connection();
-    TQuery(db, QStringLiteral(
-                   "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL, applied_at BIGINT NOT NULL)"))
-        .Exec();
+    ExecDirect(db,
+               QStringLiteral(
+                   "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL, applied_at BIGINT NOT NULL)"));
     const std::vector<QStringList>& migrations = Migrations();
     for (;;) {
         // One step at a time, each in a transaction that holds every other
         // server off the schema until it is done.
         if (IsPostgreSQL()) {
             Begin();
-            TQuery(db, QStringLiteral("SELECT pg_advisory_xact_lock(7261)")).Exec();
+            ExecDirect(db, QStringLiteral("SELECT pg_advisory_xact_lock(7261)"));
         } else {
-            TQuery(db, QStringLiteral("BEGIN IMMEDIATE")).Exec();
+            ExecDirect(db, QStringLiteral("BEGIN IMMEDIATE"));
         }
         try {
             const int version = Version();
@@ -303,12 +302,12 @@ void TDatabase::Migrate() {
                 if (IsPostgreSQL())
                     Commit();
                 else
-                    TQuery(db, QStringLiteral("COMMIT")).Exec();
+                    ExecDirect(db, QStringLiteral("COMMIT"));
                 return;
             }
             for (QString statement : migrations[static_cast<std::size_t>(version)]) {
                 statement.replace(QStringLiteral("{id}"), IdColumn(IsPostgreSQL()));
-                TQuery(db, statement).Exec();
+                ExecDirect(db, statement);
             }
             TQuery(db, QStringLiteral("INSERT INTO schema_version (version, applied_at) VALUES (?, ?)"))
                 .Bind(version + 1, QDateTime::currentMSecsSinceEpoch())
@@ -316,7 +315,7 @@ void TDatabase::Migrate() {
             if (IsPostgreSQL())
                 Commit();
             else
-                TQuery(db, QStringLiteral("COMMIT")).Exec();
+                ExecDirect(db, QStringLiteral("COMMIT"));
         } catch (...) {
             if (IsPostgreSQL())
                 Rollback();
@@ -330,18 +329,14 @@ void TDatabase::Migrate() {
 // --- Accounts -----------------------------------------------------------------
 
 std::int64_t TDatabase::CreateAccount(const QString& name, const QString& passwordHash, TMillis now) {
-    QSqlQuery q(Connection());
-    q.prepare(QStringLiteral(
-        "INSERT INTO accounts (name, name_key, password_hash, created_at, rating, deviation, volatility) "
-        "VALUES (?, ?, ?, ?, 1500, 350, 0.06) RETURNING id"));
-    for (const QVariant& v : {QVariant(name), QVariant(name.toLower()), QVariant(passwordHash), QVariant(qint64(now))})
-        q.addBindValue(v);
-    if (!q.exec()) {
-        if (IsUniqueViolation(q.lastError())) return 0;
-        throw TDatabaseError("database: " + q.lastError().text().toStdString());
-    }
-    if (!q.next()) throw TDatabaseError("database: no id for the new account");
-    return q.value(0).toLongLong();
+    // A name taken already inserts nothing and returns no id: the
+    // transaction goes on (a failed statement would end it in PostgreSQL).
+    TQuery q(Connection(),
+             QStringLiteral("INSERT INTO accounts (name, name_key, password_hash, created_at, rating, deviation, "
+                            "volatility) VALUES (?, ?, ?, ?, 1500, 350, 0.06) ON CONFLICT (name_key) DO NOTHING "
+                            "RETURNING id"));
+    q.Bind(name, name.toLower(), passwordHash, qint64(now)).Exec();
+    return q.Next() ? q.Int(0) : 0;
 }
 
 std::optional<TAccountRow> TDatabase::FindAccount(const QString& name) {
@@ -433,11 +428,11 @@ void TDatabase::SetDrawOffer(std::int64_t game, int side) {
 
 void TDatabase::EndGame(const TGameRow& g) {
     TQuery(Connection(),
-           QStringLiteral("UPDATE games SET status = 'ended', result = ?, reason = ?, ended_at = ?, white_ms = ?, "
+           QStringLiteral("UPDATE games SET status = ?, result = ?, reason = ?, ended_at = ?, white_ms = ?, "
                           "black_ms = ?, clock_stamp = ?, draw_offer = -1, white_before = ?, white_after = ?, "
-                          "black_before = ?, black_after = ? WHERE id = ?"))
-        .Bind(g.Result, g.Reason, qint64(g.EndedAt), qint64(g.WhiteMs), qint64(g.BlackMs), qint64(g.ClockStamp),
-              g.WhiteBefore, g.WhiteAfter, g.BlackBefore, g.BlackAfter, qint64(g.Id))
+                          "black_before = ?, black_after = ?, plies = ? WHERE id = ?"))
+        .Bind(g.Status, g.Result, g.Reason, qint64(g.EndedAt), qint64(g.WhiteMs), qint64(g.BlackMs),
+              qint64(g.ClockStamp), g.WhiteBefore, g.WhiteAfter, g.BlackBefore, g.BlackAfter, g.Plies, qint64(g.Id))
         .Exec();
 }
 
@@ -542,14 +537,11 @@ std::vector<TChatRow> TDatabase::LastChat(const QString& room, int count) {
 }
 
 bool TDatabase::CreateRoom(const QString& name, std::int64_t account, TMillis now) {
-    QSqlQuery q(Connection());
-    q.prepare(QStringLiteral("INSERT INTO rooms (name_key, name, created_by, created_at) VALUES (?, ?, ?, ?)"));
-    for (const QVariant& v :
-         {QVariant(name.toLower()), QVariant(name), QVariant(qint64(account)), QVariant(qint64(now))})
-        q.addBindValue(v);
-    if (q.exec()) return true;
-    if (IsUniqueViolation(q.lastError())) return false;
-    throw TDatabaseError("database: " + q.lastError().text().toStdString());
+    TQuery q(Connection(),
+             QStringLiteral("INSERT INTO rooms (name_key, name, created_by, created_at) VALUES (?, ?, ?, ?) "
+                            "ON CONFLICT (name_key) DO NOTHING RETURNING name_key"));
+    q.Bind(name.toLower(), name, qint64(account), qint64(now)).Exec();
+    return q.Next();
 }
 
 bool TDatabase::RoomExists(const QString& name) {
