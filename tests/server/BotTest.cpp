@@ -1,0 +1,63 @@
+// Two tarnvik-bots play a rated game on a fresh server with SQLite, and the
+// ranking list shows both with their new ratings.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "ServerFixture.h"
+
+namespace servertest {
+namespace {
+
+QString WritePassword(const QTemporaryDir& folder, const QString& name, const QByteArray& password) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(password + "\n");
+    return path;
+}
+
+TEST(BotTest, TwoBotsPlayARatedGameAndBothRatingsChange) {
+    QTemporaryDir folder;
+    const QString database = QStringLiteral("sqlite:") + folder.filePath("bots.db");
+    TServerProcess server;
+    ASSERT_TRUE(server.Start(database));
+    const QStringList common = {"--server", server.Url(), "--register", "--games", "1", "--movetime", "20"};
+    QProcess seeker;
+    QProcess accepter;
+    seeker.start(TARNVIK_BOT_PATH, common + QStringList{"--name", "seeker-bot", "--password-file",
+                                                        WritePassword(folder, "seeker", "seeker's password"), "--seek",
+                                                        "0.5+0", "--engine", TARNVIK_ENGINE_PATH});
+    accepter.start(TARNVIK_BOT_PATH, common + QStringList{"--name", "accepter-bot", "--password-file",
+                                                          WritePassword(folder, "accepter", "accepter's password"),
+                                                          "--accept", "--engine", TARNVIK_ENGINE_PATH});
+    // Each side's clock is half a minute: the game ends within a few.
+    ASSERT_TRUE(seeker.waitForFinished(180000));
+    ASSERT_TRUE(accepter.waitForFinished(180000));
+    const QString seekerOut = QString::fromUtf8(seeker.readAllStandardOutput());
+    const QString accepterOut = QString::fromUtf8(accepter.readAllStandardOutput());
+    EXPECT_EQ(seeker.exitCode(), 0) << seeker.readAllStandardError().toStdString();
+    EXPECT_EQ(accepter.exitCode(), 0) << accepter.readAllStandardError().toStdString();
+    const QRegularExpression line(QStringLiteral(
+        "^game 1: \\S+ \\((white|black)\\) vs \\S+: (1-0|0-1|1/2-1/2) [a-z0-9 ]+, rating 1500 -> (\\d+)\\n$"));
+    EXPECT_TRUE(line.match(seekerOut).hasMatch()) << seekerOut.toStdString();
+    EXPECT_TRUE(line.match(accepterOut).hasMatch()) << accepterOut.toStdString();
+
+    QProcess ranking;
+    ranking.start(TARNVIK_SERVER_PATH, {"--database", database, "--ranking"});
+    ASSERT_TRUE(ranking.waitForFinished(WaitLimitMs));
+    const QString printed = QString::fromUtf8(ranking.readAllStandardOutput());
+    for (const char* name : {"seeker-bot", "accepter-bot"}) {
+        const QRegularExpressionMatch row =
+            QRegularExpression(QStringLiteral("\\d+\\s+%1\\s+(\\d+)\\?").arg(name)).match(printed);
+        ASSERT_TRUE(row.hasMatch()) << printed.toStdString();
+        // A decided game moves both; a draw between equals moves neither.
+        if (!seekerOut.contains("1/2-1/2")) {
+            EXPECT_NE(row.captured(1), "1500") << printed.toStdString();
+        }
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace servertest
