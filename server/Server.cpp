@@ -165,6 +165,8 @@ void TServer::Stop() {
         c.Socket->deleteLater();
     }
     connections_.clear();
+    // Hashes still being worked out hand their results to this object.
+    QThreadPool::globalInstance()->waitForDone();
     store_->Stop();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include <utility>
 #include <vector>
 
 namespace tarnvik::server {
@@ -100,19 +101,29 @@ void TStore::RunBatch(TDatabase& db, std::deque<TJob>& batch) {
         }
     }
     ++batches_;
-    std::vector<std::pair<std::function<void(bool)>, bool>> completions;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
+    bool any = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (!batch[i].Done) continue;
+            finished_.emplace_back(std::move(batch[i].Done), ok[i]);
+            any = true;
+        }
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i)
         if (batch[i].Waiter) batch[i].Waiter->set_value(ok[i]);
-        if (batch[i].Done) completions.emplace_back(std::move(batch[i].Done), ok[i]);
-    }
-    if (!completions.empty() && context_) {
+    if (any && context_)
         QMetaObject::invokeMethod(
-            context_,
-            [completions = std::move(completions)] {
-                for (const auto& [done, success] : completions) done(success);
-            },
-            Qt::QueuedConnection);
+            context_, [this] { Deliver(); }, Qt::QueuedConnection);
+}
+
+void TStore::Deliver() {
+    std::deque<std::pair<std::function<void(bool)>, bool>> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(finished_);
     }
+    for (const auto& [done, ok] : finished) done(ok);
 }
 
 }  // namespace tarnvik::server

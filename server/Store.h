@@ -71,6 +71,8 @@ private:
                 std::shared_ptr<std::promise<bool>> waiter = nullptr);
     void Loop(std::promise<QString> opened);
     void RunBatch(TDatabase& db, std::deque<TJob>& batch);
+    // On the context's thread: the completions of finished batches.
+    void Deliver();
 
     TDatabaseUrl url_;
     QObject* context_;
@@ -78,6 +80,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<TJob> queue_;
+    // Completions handed back under the lock (so that every checker of
+    // threads sees the hand-over), delivered on the context's thread.
+    std::deque<std::pair<std::function<void(bool)>, bool>> finished_;
     bool stopping_ = false;
     bool running_ = false;
     std::atomic<std::uint64_t> batches_{0};

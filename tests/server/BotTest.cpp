@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslCertificate>
 
 #include "ServerFixture.h"
 
@@ -56,6 +57,43 @@ TEST(BotTest, TwoBotsPlayARatedGameAndBothRatingsChange) {
             EXPECT_NE(row.captured(1), "1500") << printed.toStdString();
         }
     }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// wss:// with a certificate the client trusts; plain ws:// off loopback is
+// refused by the server as it is by the client.
+TEST(TlsTest, SecureConnectionsWithATrustedCertificateOnly) {
+    QTemporaryDir folder;
+    const QString database = QStringLiteral("sqlite:") + folder.filePath("tls.db");
+    QProcess refused;
+    refused.start(TARNVIK_SERVER_PATH, {"--listen", "0.0.0.0:0", "--database", database});
+    ASSERT_TRUE(refused.waitForFinished(WaitLimitMs));
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(refused.readAllStandardError()).contains("only on a loopback address"));
+
+    TServerProcess server;
+    ASSERT_TRUE(server.Start(database, {"--tls-cert", TARNVIK_TEST_CERTIFICATE, "--tls-key", TARNVIK_TEST_KEY}));
+    ASSERT_TRUE(server.Url().startsWith("wss://127.0.0.1:")) << server.Url().toStdString();
+
+    TTestClient trusting;
+    trusting.Client().SetTrustedCertificates(QSslCertificate::fromPath(TARNVIK_TEST_CERTIFICATE));
+    ASSERT_TRUE(trusting.Connect(server.Url()));
+    EXPECT_EQ(trusting.Register("ann").value("type").toString(), "session");
+
+    TTestClient doubting;
+    QString problem;
+    QObject::connect(&doubting.Client(), &TOnlineClient::Problem,
+                     [&](const QString& code, const QString&) { problem = code; });
+    doubting.Client().SetServers({server.Url()});
+    doubting.Client().Open();
+    EXPECT_TRUE(WaitUntil([&] { return !problem.isEmpty(); }));
+    EXPECT_NE(doubting.Client().State(), TOnlineClient::TState::Connected);
     EXPECT_EQ(server.Stop(), 0);
 }
 

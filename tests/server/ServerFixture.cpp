@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -129,11 +130,11 @@ bool TServerProcess::Start(const QString& database, const QStringList& extra) {
     output_.clear();
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->start(
-        QStringLiteral(TARNVIK_SERVER_PATH),
-        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"), database} +
-            extra);
-    const QString marker = QStringLiteral("listening on ws://127.0.0.1:");
+    QStringList arguments{QStringLiteral("--database"), database};
+    if (!extra.contains(QStringLiteral("--listen")))
+        arguments << QStringLiteral("--listen") << QStringLiteral("127.0.0.1:0");
+    process_->start(QStringLiteral(TARNVIK_SERVER_PATH), arguments + extra);
+    const QString marker = QStringLiteral("listening on ");
     const bool listening = WaitUntil([&] {
         output_ += QString::fromUtf8(process_->readAll());
         return (output_.contains(marker) && output_.indexOf(QLatin1Char('\n'), output_.indexOf(marker)) > 0) ||
@@ -145,7 +146,8 @@ bool TServerProcess::Start(const QString& database, const QStringList& extra) {
         return false;
     }
     const int end = output_.indexOf(QLatin1Char('\n'), at);
-    port_ = static_cast<quint16>(output_.mid(at + marker.size(), end - at - marker.size()).trimmed().toUInt());
+    url_ = output_.mid(at + marker.size(), end - at - marker.size()).trimmed();
+    port_ = static_cast<quint16>(QUrl(url_).port());
     return port_ != 0;
 }
 

@@ -62,20 +62,22 @@ private:
 class TServerProcess {
 public:
     ~TServerProcess() { Kill(); }
-    // Starts it on 127.0.0.1 with a port of its own choosing; false when it
-    // does not say where it listens.
+    // Starts it on 127.0.0.1 (or the --listen of extra) with a port of its
+    // own choosing; false when it does not say where it listens.
     bool Start(const QString& database, const QStringList& extra = {});
     // SIGTERM, then waits for the end; the exit code (-1 when it did not end).
     int Stop();
     void Kill();
     quint16 Port() const { return port_; }
-    QString Url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port_); }
+    // The address it said it listens on (ws:// or wss://).
+    QString Url() const { return url_; }
     // Everything it printed so far, on both outputs.
     QString Output();
 
 private:
     std::unique_ptr<QProcess> process_;
     quint16 port_ = 0;
+    QString url_;
     QString output_;
 };
 
