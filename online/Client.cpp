@@ -165,7 +165,11 @@ void TOnlineClient::Open() {
     if (servers_.isEmpty() || state_ != TState::Closed) return;
     closing_ = false;
     reconnect_.stop();
-    if (socket_) socket_->deleteLater();
+    if (socket_) {
+        // The old connection has nothing more to say.
+        socket_->disconnect(this);
+        socket_->deleteLater();
+    }
     socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_->setMaxAllowedIncomingFrameSize(static_cast<quint64>(MaxServerFrameBytes));
     socket_->setMaxAllowedIncomingMessageSize(static_cast<quint64>(MaxServerFrameBytes));
