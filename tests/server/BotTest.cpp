@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSslCertificate>
+#include <QTcpServer>
+#include <QUrl>
 
 #include "ServerFixture.h"
 
@@ -95,6 +97,49 @@ TEST(TlsTest, SecureConnectionsWithATrustedCertificateOnly) {
     EXPECT_TRUE(WaitUntil([&] { return !problem.isEmpty(); }));
     EXPECT_NE(doubting.Client().State(), TOnlineClient::TState::Connected);
     EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// The client library moves on to the next address of its list when one does
+// not answer, and signs in again with its token by itself.
+TEST(ClientReconnectTest, MovesToTheNextServerAndResumesItsSession) {
+    QTemporaryDir folder;
+    TServerProcess server;
+    ASSERT_TRUE(server.Start(QStringLiteral("sqlite:") + folder.filePath("list.db")));
+    TTestClient first;
+    ASSERT_TRUE(first.Connect(server.Url()));
+    const QString token = first.Register("ann").value("token").toString();
+    ASSERT_FALSE(token.isEmpty());
+
+    // A port that nothing listens on: taken from the system, then given back.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString dead = QStringLiteral("ws://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+
+    TOnlineClient client;
+    int signedIn = 0;
+    QObject::connect(&client, &TOnlineClient::SignedIn, [&](const TOnlinePlayer& me) {
+        EXPECT_EQ(me.Name, "ann");
+        ++signedIn;
+    });
+    ASSERT_TRUE(client.SetServers({dead, server.Url()}));
+    client.SetToken(token);
+    client.Open();
+    ASSERT_TRUE(WaitUntil([&] { return signedIn == 1; }));
+    EXPECT_EQ(client.ServerUrl(), server.Url());
+
+    // The server goes away and comes back: the session goes on.
+    const QString database = QStringLiteral("sqlite:") + folder.filePath("list.db");
+    EXPECT_EQ(server.Stop(), 0);
+    ASSERT_TRUE(server.Start(database, {"--listen", QStringLiteral("127.0.0.1:%1").arg(QUrl(client.ServerUrl()).port())}));
+    EXPECT_TRUE(WaitUntil([&] { return signedIn == 2; }));
+    EXPECT_EQ(client.Token(), token);
 }
 
 }  // namespace
