@@ -366,6 +366,13 @@ void TOnlineClient::Handle(const QJsonObject& m) {
 
 namespace {
 QJsonObject Message(const char* type) { return QJsonObject{{QStringLiteral("type"), QLatin1String(type)}}; }
+QJsonObject WithTimeControl(QJsonObject m, int seconds, int increment, bool rated, const QString& colour) {
+    m.insert(QStringLiteral("time"), seconds);
+    m.insert(QStringLiteral("increment"), increment);
+    m.insert(QStringLiteral("rated"), rated);
+    m.insert(QStringLiteral("colour"), colour);
+    return m;
+}
 }  // namespace
 
 int TOnlineClient::Register(const QString& name, const QString& password, TReply done) {
@@ -394,12 +401,7 @@ int TOnlineClient::Logout(TReply done) {
 }
 
 int TOnlineClient::Seek(int seconds, int increment, bool rated, const QString& colour, TReply done) {
-    QJsonObject m = Message("seek");
-    m.insert(QStringLiteral("time"), seconds);
-    m.insert(QStringLiteral("increment"), increment);
-    m.insert(QStringLiteral("rated"), rated);
-    m.insert(QStringLiteral("colour"), colour);
-    return Request(m, std::move(done));
+    return Request(WithTimeControl(Message("seek"), seconds, increment, rated, colour), std::move(done));
 }
 
 int TOnlineClient::AcceptSeek(int seek, TReply done) {
@@ -410,12 +412,8 @@ int TOnlineClient::AcceptSeek(int seek, TReply done) {
 
 int TOnlineClient::Challenge(const QString& name, int seconds, int increment, bool rated, const QString& colour,
                              TReply done) {
-    QJsonObject m = Message("challenge");
+    QJsonObject m = WithTimeControl(Message("challenge"), seconds, increment, rated, colour);
     m.insert(QStringLiteral("name"), name);
-    m.insert(QStringLiteral("time"), seconds);
-    m.insert(QStringLiteral("increment"), increment);
-    m.insert(QStringLiteral("rated"), rated);
-    m.insert(QStringLiteral("colour"), colour);
     return Request(m, std::move(done));
 }
 

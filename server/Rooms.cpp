@@ -82,9 +82,8 @@ void TServer::ListRooms(TConnection& c, const QJsonObject& m) {
     store_->Run<QStringList>(
         [](TDatabase& db) { return db.Rooms(); },
         [this, id, m](std::optional<QStringList> names) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, names.has_value());
             if (!c) return;
-            if (!names) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             QJsonArray rooms;
             rooms.append(QJsonObject{{QStringLiteral("room"), LobbyRoom},
                                      {QStringLiteral("present"), static_cast<int>(rooms_.value(LobbyRoom).size())}});
@@ -116,9 +115,8 @@ void TServer::Join(TConnection& c, const QJsonObject& m) {
             return db.LastChat(key, ChatOnJoining);
         },
         [this, id, m, key](std::optional<std::vector<TChatRow>> lines) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, lines.has_value());
             if (!c || !c->Account) return;
-            if (!lines) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             const TPlayer* p = Player(c->Account);
             QJsonArray messages;
             for (const TChatRow& line : *lines)
@@ -162,11 +160,8 @@ void TServer::Say(TConnection& c, const QJsonObject& m) {
             return true;
         },
         [this, id, m, line](std::optional<bool> stored) {
-            TConnection* c = Find(id);
-            if (!stored) {
-                if (c) Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
-                return;
-            }
+            TConnection* c = Answering(id, m, stored.has_value());
+            if (!stored) return;
             if (c) Reply(*c, m, QJsonObject{{QStringLiteral("type"), QStringLiteral("ok")}});
             const QString text = FrameText(ChatJson(line));
             for (std::uint64_t member : rooms_.value(line.Room)) {
@@ -192,9 +187,8 @@ void TServer::Ignore(TConnection& c, const QJsonObject& m) {
             return other->Id;
         },
         [this, id, m, account, on](std::optional<std::int64_t> other) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, other.has_value());
             if (!c) return;
-            if (!other) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             if (*other == 0) return Refuse(*c, m, codes::NotFound, QStringLiteral("no other player has that name"));
             if (TPlayer* p = Player(account)) {
                 if (on)
@@ -213,9 +207,8 @@ void TServer::Ranking(TConnection& c, const QJsonObject& m) {
     store_->Run<std::vector<TAccountRow>>(
         [offset, count](TDatabase& db) { return db.Ranking(offset, count); },
         [this, id, m, offset](std::optional<std::vector<TAccountRow>> rows) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, rows.has_value());
             if (!c) return;
-            if (!rows) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             QJsonArray players;
             int place = offset;
             for (const TAccountRow& a : *rows) {
@@ -245,9 +238,8 @@ void TServer::History(TConnection& c, const QJsonObject& m) {
             return a ? TFound{a->Name, db.RatingHistory(a->Id)} : TFound{};
         },
         [this, id, m](std::optional<TFound> found) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, found.has_value());
             if (!c) return;
-            if (!found) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             if (found->first.isEmpty())
                 return Refuse(*c, m, codes::NotFound, QStringLiteral("no player has that name"));
             QJsonArray points;
@@ -276,9 +268,8 @@ void TServer::Archive(TConnection& c, const QJsonObject& m) {
             return a ? TFound{a->Name, db.GamesOf(a->Id, offset, count)} : TFound{};
         },
         [this, id, m](std::optional<TFound> found) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, found.has_value());
             if (!c) return;
-            if (!found) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             if (found->first.isEmpty())
                 return Refuse(*c, m, codes::NotFound, QStringLiteral("no player has that name"));
             QJsonArray games;
@@ -302,9 +293,8 @@ void TServer::Download(TConnection& c, const QJsonObject& m) {
             return found;
         },
         [this, id, m, format](std::optional<TFound> found) {
-            TConnection* c = Find(id);
+            TConnection* c = Answering(id, m, found.has_value());
             if (!c) return;
-            if (!found) return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed"));
             if (!found->first || found->first->Status != QStringLiteral("ended"))
                 return Refuse(*c, m, codes::NotFound, QStringLiteral("no finished game has that number"));
             const TGameRow& row = *found->first;

@@ -65,6 +65,28 @@ struct TServer::TSignIn {
     bool NameTaken = false;
 };
 
+namespace {
+// A new session of the account, kept as the hash of its token.
+TServer::TSignIn OpenSession(TDatabase& db, std::int64_t account, const QString& token, TMillis now, TMillis expires) {
+    db.AddSession(TokenHash(token), account, now, expires);
+    TServer::TSignIn result;
+    result.Account = db.AccountById(account);
+    result.Token = token;
+    result.Expires = expires;
+    return result;
+}
+}  // namespace
+
+void TServer::FinishSignIn(std::uint64_t id, const QJsonObject& request, const std::optional<TSignIn>& result) {
+    TConnection* c = Find(id);
+    if (!c) return;
+    c->Busy = false;
+    if (result && result->NameTaken) return Refuse(*c, request, codes::NameTaken, QStringLiteral("that name is taken"));
+    if (!result || !result->Account)
+        return Refuse(*c, request, codes::ServerError, QStringLiteral("the database failed: try again"));
+    SignedIn(id, request, *result->Account, result->Token, result->Expires);
+}
+
 TServer::TServer(const TServerConfig& config, QObject* parent) : QObject(parent), config_(config) {
     housekeeping_.setInterval(60 * 1000);
     connect(&housekeeping_, &QTimer::timeout, this, [this] {
@@ -209,6 +231,15 @@ void TServer::OnNewConnection() {
 TServer::TConnection* TServer::Find(std::uint64_t id) {
     const auto it = connections_.find(id);
     return it == connections_.end() ? nullptr : &it->second;
+}
+
+TServer::TConnection* TServer::Answering(std::uint64_t id, const QJsonObject& request, bool stored) {
+    TConnection* c = Find(id);
+    if (c && !stored) {
+        Refuse(*c, request, codes::ServerError, QStringLiteral("the database failed: try again"));
+        return nullptr;
+    }
+    return c;
 }
 
 TServer::TPlayer* TServer::Player(std::int64_t account) {
@@ -384,28 +415,13 @@ void TServer::Register(TConnection& c, const QJsonObject& m) {
                 const TMillis expires = now + days * 24 * 3600 * 1000;
                 store_->Run<TSignIn>(
                     [name, hash, now, token, expires](TDatabase& db) {
-                        TSignIn result;
                         const std::int64_t account = db.CreateAccount(name, hash, now);
-                        if (account == 0) {
-                            result.NameTaken = true;
-                            return result;
-                        }
-                        db.AddSession(TokenHash(token), account, now, expires);
-                        result.Account = db.AccountById(account);
-                        result.Token = token;
-                        result.Expires = expires;
-                        return result;
+                        if (account != 0) return OpenSession(db, account, token, now, expires);
+                        TSignIn taken;
+                        taken.NameTaken = true;
+                        return taken;
                     },
-                    [this, id, m](std::optional<TSignIn> result) {
-                        TConnection* c = Find(id);
-                        if (!c) return;
-                        c->Busy = false;
-                        if (!result || (!result->NameTaken && !result->Account))
-                            return Refuse(*c, m, codes::ServerError, QStringLiteral("the database failed: try again"));
-                        if (result->NameTaken)
-                            return Refuse(*c, m, codes::NameTaken, QStringLiteral("that name is taken"));
-                        SignedIn(id, m, *result->Account, result->Token, result->Expires);
-                    });
+                    [this, id, m](std::optional<TSignIn> result) { FinishSignIn(id, m, result); });
             },
             Qt::QueuedConnection);
     });
@@ -482,22 +498,9 @@ void TServer::Login(TConnection& c, const QJsonObject& m) {
                         store_->Run<TSignIn>(
                             [accountId, token, now, expires](TDatabase& db) {
                                 db.SetLoginFailures(accountId, 0, 0);
-                                db.AddSession(TokenHash(token), accountId, now, expires);
-                                TSignIn result;
-                                result.Account = db.AccountById(accountId);
-                                result.Token = token;
-                                result.Expires = expires;
-                                return result;
+                                return OpenSession(db, accountId, token, now, expires);
                             },
-                            [this, id, m](std::optional<TSignIn> result) {
-                                TConnection* c = Find(id);
-                                if (!c) return;
-                                c->Busy = false;
-                                if (!result || !result->Account)
-                                    return Refuse(*c, m, codes::ServerError,
-                                                  QStringLiteral("the database failed: try again"));
-                                SignedIn(id, m, *result->Account, result->Token, result->Expires);
-                            });
+                            [this, id, m](std::optional<TSignIn> result) { FinishSignIn(id, m, result); });
                     },
                     Qt::QueuedConnection);
             });

@@ -62,8 +62,11 @@ public:
     // still in the database and closes every connection.
     void Stop();
 
-    // The current time for stamps; tests may set a clock of their own.
+    // The current time for stamps.
     TMillis Now() const;
+
+    // What the database answers to a sign-in.
+    struct TSignIn;
 
 private:
     struct TConnection {
@@ -115,7 +118,6 @@ private:
         // The end is being stored.
         bool Finished = false;
     };
-    struct TSignIn;
 
     // --- Connections (Server.cpp) ----------------------------------------------------
     void OnNewConnection();
@@ -129,6 +131,11 @@ private:
                 QJsonObject extra = {});
     void BadMessage(TConnection& c, const QJsonObject& request, const QString& reason);
     TConnection* Find(std::uint64_t id);
+    // The connection waiting for the database's answer, or null when it is
+    // gone or the database failed (which it is then told).
+    TConnection* Answering(std::uint64_t id, const QJsonObject& request, bool stored);
+    // The end of a sign-in: the connection is free again and signed in, or told why not.
+    void FinishSignIn(std::uint64_t id, const QJsonObject& request, const std::optional<TSignIn>& result);
     TPlayer* Player(std::int64_t account);
     QJsonObject PlayerJson(const TPlayer& p) const;
 
