@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +15,7 @@
 #include "GameEnd.h"
 #include "Notation.h"
 #include "RandomMove.h"
+#include "StrongBench.h"
 #include "StrongEval.h"
 #include "StrongPlayer.h"
 #include "StrongPosition.h"
@@ -256,6 +257,37 @@ TEST(StrongSearch, TakesTheFourthRepetitionWhenLost) {
     const TStrongResult r = Think(*b, Depth(6));
     EXPECT_EQ(MoveToString(r.Move), "b8a8");
     EXPECT_EQ(r.Final.Score, 0);
+}
+
+// The strong search's fingerprint: the bench's positions to the bench's
+// depths (tarnvik-bench --strong) from a fresh player, and the nodes, score
+// and move of the last iteration. Any change of the search, its ordering, its
+// table or the evaluation shows here; a change meant to play differently
+// records the new figures (and is measured by a match).
+TEST(StrongSearch, BenchFingerprint) {
+    const struct {
+        const char* move;
+        int score;
+        std::uint64_t nodes;
+    } expected[] = {
+        {"g3g4", 2, 155016},
+        {"P@c5", 72, 38338},
+        {"e4d4", -460, 717013},
+        {"B@f2", 1254, 38259},
+    };
+    static_assert(std::size(expected) == std::size(StrongBenchPositions));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TStrongBenchPosition& p = StrongBenchPositions[i];
+        auto board = Board(p.Position ? p.Position : StartPositionText());
+        TStrongPlayer player;
+        TStrongLimits limits;
+        limits.Depth = p.Depth;
+        const TStrongResult r = player.Think(*board, limits, TStrongOptions{});
+        EXPECT_EQ(r.Final.Depth, p.Depth) << p.Name;
+        EXPECT_EQ(MoveToString(r.Move), expected[i].move) << p.Name;
+        EXPECT_EQ(r.Final.Score, expected[i].score) << p.Name;
+        EXPECT_EQ(r.Final.Nodes, expected[i].nodes) << p.Name;
+    }
 }
 
 // Stopping: the flag is read every 1024 nodes, so a flag raised after an
