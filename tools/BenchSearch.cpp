@@ -2,7 +2,7 @@
 // positions with a fixed seed (BenchSeed) and no time limit, timed in
 // processor seconds. The node counts are the search's fingerprint: any change
 // to the search, its move ordering or the evaluation changes them
-// (tests/search checks the quick ones).
+// (tests/engine checks the quick ones).
 #include <chrono>
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 // The window's start: what the constructor builds, the entry point's message
 // loop and its errors, and errors inside events. Every spoiled start-up file
-// has its row in tests/reliability/FileFaultTest.cpp.
+// has its row in tests/app/FileFaultTest.cpp.
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>

@@ -95,7 +95,7 @@ TEST_F(Folders, TheFilesBesideTheExecutableDecideTheLayout) {
 }
 
 TEST_F(Folders, AnUnwritableFolderBesideTheExecutableFallsBackToThePlayersFolders) {
-    // The super-user may write anywhere; tests/install/check-install.sh runs
+    // The super-user may write anywhere; tests/app/check-install.sh runs
     // the installed game as an ordinary user for this case.
     if (geteuid() == 0) GTEST_SKIP() << "the super-user can write into any folder";
     PutData(Bin());
