@@ -1,6 +1,7 @@
 #include "Store.h"
 
-#include <QMetaObject>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
@@ -12,11 +13,29 @@ namespace {
 constexpr std::size_t MaxBatch = 512;
 }  // namespace
 
-TStore::TStore(const TDatabaseUrl& url, QObject* context) : url_(url), context_(context) {}
+TStore::TStore(const TDatabaseUrl& url, QObject* context) : url_(url), context_(context) {
+    if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    wakeNotifier_ = std::make_unique<QSocketNotifier>(wakePipe_[0], QSocketNotifier::Read);
+    QObject::connect(wakeNotifier_.get(), &QSocketNotifier::activated, context_, [this] {
+        char bytes[64];
+        while (::read(wakePipe_[0], bytes, sizeof bytes) > 0) {
+        }
+        Deliver();
+    });
+}
 
-TStore::~TStore() { Stop(); }
+TStore::~TStore() {
+    Stop();
+    wakeNotifier_.reset();
+    for (int fd : wakePipe_)
+        if (fd >= 0) ::close(fd);
+}
 
 bool TStore::Start(QString* error) {
+    if (!wakeNotifier_) {
+        if (error) *error = QStringLiteral("no pipe for the database's thread");
+        return false;
+    }
     std::promise<QString> opened;
     std::future<QString> why = opened.get_future();
     running_ = true;
@@ -112,9 +131,11 @@ void TStore::RunBatch(TDatabase& db, std::deque<TJob>& batch) {
     }
     for (std::size_t i = 0; i < batch.size(); ++i)
         if (batch[i].Waiter) batch[i].Waiter->set_value(ok[i]);
-    if (any && context_)
-        QMetaObject::invokeMethod(
-            context_, [this] { Deliver(); }, Qt::QueuedConnection);
+    if (any && wakePipe_[1] >= 0) {
+        const char byte = 1;
+        // A full pipe has a wake-up waiting already.
+        [[maybe_unused]] const ssize_t written = ::write(wakePipe_[1], &byte, 1);
+    }
 }
 
 void TStore::Deliver() {

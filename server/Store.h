@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 
 #include <atomic>
 #include <condition_variable>
@@ -80,9 +81,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<TJob> queue_;
-    // Completions handed back under the lock (so that every checker of
-    // threads sees the hand-over), delivered on the context's thread.
+    // Completions handed back under the lock, delivered on the context's
+    // thread when a byte through the pipe wakes it (a hand-over that every
+    // checker of threads sees, unlike Qt's own event queue).
     std::deque<std::pair<std::function<void(bool)>, bool>> finished_;
+    int wakePipe_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> wakeNotifier_;
     bool stopping_ = false;
     bool running_ = false;
     std::atomic<std::uint64_t> batches_{0};

@@ -83,7 +83,6 @@ public:
                 p.Client->Open();
             }
         }
-        startedAt_ = TOnlineClient::Tick();
     }
 
 private:
@@ -157,13 +156,14 @@ private:
             pair.Moves << move;
             pair.SentAt.resize(static_cast<std::size_t>(ply) + 1);
             pair.SentAt[static_cast<std::size_t>(ply)] = TOnlineClient::Tick();
-            ++sent_;
+            if (sent_++ == 0) firstMoveAt_ = TOnlineClient::Tick();
             p.Client->Move(pair.Game, ply, move);
         });
     }
 
     void Finish() {
-        const double seconds = (TOnlineClient::Tick() - startedAt_) / 1000.0;
+        // From the first move sent: signing up is not relaying.
+        const double seconds = (TOnlineClient::Tick() - firstMoveAt_) / 1000.0;
         std::sort(latencies_.begin(), latencies_.end());
         const auto at = [&](double q) {
             if (latencies_.empty()) return qint64{0};
@@ -190,7 +190,7 @@ private:
     qint64 received_ = 0;
     int gamesStarted_ = 0;
     int gamesEnded_ = 0;
-    qint64 startedAt_ = 0;
+    qint64 firstMoveAt_ = 0;
 };
 
 }  // namespace
