@@ -106,10 +106,12 @@ private:
         connect(client, &TOnlineClient::GameUpdated, this, [this, &p](const TOnlineGame& game) {
             p.Side = game.Side;
             p.Pair->Game = game.Id;
-            if (p.Side == WhiteSide && game.Moves.isEmpty()) {
-                ++gamesStarted_;
-                ScheduleMove(p);
-            }
+            // Every game begins once all have started, so that the figures
+            // are of the relay alone, not of signing up.
+            if (p.Side != WhiteSide || !game.Moves.isEmpty() || ++gamesStarted_ < settings_.Games) return;
+            for (TPair& pair : pairs_)
+                for (TPlayer& player : pair.Player)
+                    if (player.Side == WhiteSide) ScheduleMove(player);
         });
         connect(client, &TOnlineClient::Moved, this, [this, &p](const TOnlineMove& move) {
             TPair& pair = *p.Pair;
