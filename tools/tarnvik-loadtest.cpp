@@ -75,6 +75,8 @@ public:
             for (int i = 0; i < 2; ++i) {
                 TPlayer& p = pair.Player[i];
                 p.Pair = &pair;
+                // The challenger takes White.
+                p.Side = i == 0 ? WhiteSide : BlackSide;
                 p.Name = QStringLiteral("l%1-%2%3").arg(run_).arg(g).arg(i == 0 ? 'a' : 'b');
                 p.Client = std::make_unique<TOnlineClient>();
                 p.Client->SetAutoReconnect(false);
@@ -104,7 +106,6 @@ private:
         connect(client, &TOnlineClient::ChallengeReceived, this,
                 [&p](const TChallengeInfo& challenge) { p.Client->AnswerChallenge(challenge.Id, true); });
         connect(client, &TOnlineClient::GameUpdated, this, [this, &p](const TOnlineGame& game) {
-            p.Side = game.Side;
             p.Pair->Game = game.Id;
             // Every game begins once all have started, so that the figures
             // are of the relay alone, not of signing up.
