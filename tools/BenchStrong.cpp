@@ -17,7 +17,7 @@ namespace tarnvik {
 
 namespace {
 
-constexpr BenchPosition StrongPositions[] = {
+constexpr TBenchPosition StrongPositions[] = {
     {"opening", nullptr, 13, 9},
     {"middle game", "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp", 11, 8},
     {"endgame", "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r", 15, 11},
@@ -31,7 +31,7 @@ void RunStrongBench(bool quick) {
                 "nodes/s", "score", "move");
     unsigned long long allNodes = 0;
     double allSeconds = 0;
-    for (const BenchPosition& p : StrongPositions) {
+    for (const TBenchPosition& p : StrongPositions) {
         auto board = std::make_unique<TCBoard>();
         std::string error;
         if (!SetPosition(*board, PositionText(p), &error)) {
