@@ -10,11 +10,12 @@ namespace {
 
 // In TGameEnd order from Checkmate.
 constexpr std::string_view EndWordList[] = {
-    "checkmate", "stalemate", "repetition", "100 quiet plies", "2000 plies", "resignation", "agreed draw", "lost on time",
+    "checkmate",  "stalemate",   "repetition",  "100 quiet plies",
+    "2000 plies", "resignation", "agreed draw", "lost on time",
 };
 
-// White won, Black won, drawn.
-constexpr std::string_view Results[] = {"1-0", "0-1", "1/2-1/2"};
+// By White's doubled points: Black won, drawn, White won.
+constexpr std::string_view Results[] = {"0-1", "1/2-1/2", "1-0"};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -34,14 +35,19 @@ TGameEnd EndOfWords(std::string_view words) {
     return TGameEnd::None;
 }
 
-std::string_view ResultText(TGameEnd end, TPieceColour sideToMove) {
-    if (end == TGameEnd::None) return {};
-    if (!IsWonEnd(end)) return Results[2];
-    return Results[sideToMove == White ? 1 : 0];
+int WhitePoints2(TGameEnd end, TPieceColour sideToMove) {
+    if (end == TGameEnd::None) return -1;
+    if (!IsWonEnd(end)) return 1;
+    return sideToMove == White ? 0 : 2;
 }
 
-bool IsResultText(std::string_view text) {
-    return std::find(std::begin(Results), std::end(Results), text) != std::end(Results);
+std::string_view ResultTextOfPoints(int whitePoints2) {
+    return whitePoints2 >= 0 && whitePoints2 <= 2 ? Results[whitePoints2] : std::string_view();
+}
+
+int PointsOfResultText(std::string_view text) {
+    const auto at = std::find(std::begin(Results), std::end(Results), text);
+    return at == std::end(Results) ? -1 : static_cast<int>(at - std::begin(Results));
 }
 
 bool FindFirstLegalMove(TCBoard& board, TMove& move) {

@@ -46,11 +46,19 @@ std::string_view EndWords(TGameEnd end);
 // The end whose words these are, compared without regard to case; None when
 // they are no end's.
 TGameEnd EndOfWords(std::string_view words);
-// "1-0", "0-1" or "1/2-1/2" for a game that ended with sideToMove to move;
-// empty for None.
-std::string_view ResultText(TGameEnd end, TPieceColour sideToMove);
-// True for the three results above.
-bool IsResultText(std::string_view text);
+// White's points of a game that ended with sideToMove to move, doubled so
+// that a draw counts 1: 2 when White won, 0 when Black won; -1 for None.
+int WhitePoints2(TGameEnd end, TPieceColour sideToMove);
+// "1-0", "1/2-1/2" or "0-1" for White's doubled points 2, 1 or 0; empty for
+// anything else.
+std::string_view ResultTextOfPoints(int whitePoints2);
+// The result of a game that ended with sideToMove to move; empty for None.
+inline std::string_view ResultText(TGameEnd end, TPieceColour sideToMove) {
+    return ResultTextOfPoints(WhitePoints2(end, sideToMove));
+}
+// White's doubled points of one of the three results; -1 for any other text.
+int PointsOfResultText(std::string_view text);
+inline bool IsResultText(std::string_view text) { return PointsOfResultText(text) >= 0; }
 
 // The first move of the ply-0 list that DoMove accepts, in list order; false
 // when the side to move has none. The board is left as it was. Ply must be 0.

@@ -201,22 +201,14 @@ static std::uint32_t AppendMoves(const TCBoard& b, TMoveEntry* list, std::uint32
     }
 
     // The kinds other than the pawn in hand, in kind order, and the squares a
-    // pawn may be dropped on: not the side's last rank, not a file that holds
-    // one of the side's unpromoted pawns.
+    // pawn may be dropped on.
     // The entries are written whole, the square added to the kind's part.
     const std::uint8_t* hand = Reserve[side];
     std::uint64_t dropKinds[4];
     int dropKindCount = 0;
     for (int j = Knight; j <= Queen; ++j)
         if (hand[j] != 0) dropKinds[dropKindCount++] = EntryWord(0, 0, j, DropBase + 10 * j);
-    std::uint64_t pawnSquares = 0;
-    if (hand[Pawn] != 0) {
-        std::uint64_t files = KindSquares[side][Pawn];
-        files |= files >> 32;
-        files |= files >> 16;
-        files |= files >> 8;
-        pawnSquares = ~LastRank[side] & ~((files & 0xff) * FileA);
-    }
+    const std::uint64_t pawnSquares = hand[Pawn] != 0 ? PawnDropSquares(b, side) : 0;
     const bool anyDrop = dropKindCount != 0 || pawnSquares != 0;
     constexpr std::uint64_t PawnDrop = EntryWord(0, 0, Pawn, DropBase + 10 * Pawn);
 

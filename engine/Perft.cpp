@@ -141,7 +141,6 @@ int CountLegalMoves(TCBoard& b) {
 
     // Board moves of the other pieces, and the empty squares for the drops.
     std::uint64_t empty = 0;
-    unsigned pawnFiles = 0;
     for (int sq = 0; sq < 64; ++sq) {
         const TPieceColour colour = b.Colour[sq];
         if (colour == Empty) {
@@ -150,7 +149,6 @@ int CountLegalMoves(TCBoard& b) {
         }
         if (colour != side || sq == king) continue;
         const TPieceKind kind = b.Kind[sq];
-        if (kind == Pawn) pawnFiles |= 1u << ColumnOf(sq);
         if (kind > PromotedRook) continue;
         std::uint64_t allowed = checkMask;
         if (pinned & SquareBit(sq)) {
@@ -165,12 +163,7 @@ int CountLegalMoves(TCBoard& b) {
     const std::uint64_t dropSquares = empty & checkMask;
     const int pieceKinds = (hand[Knight] != 0) + (hand[Bishop] != 0) + (hand[Rook] != 0) + (hand[Queen] != 0);
     count += pieceKinds * std::popcount(dropSquares);
-    if (hand[Pawn] != 0) {
-        std::uint64_t pawnSquares = dropSquares & ~LastRank[side];
-        for (int file = 0; file < 8; ++file)
-            if ((pawnFiles >> file) & 1u) pawnSquares &= ~(FileA << file);
-        count += std::popcount(pawnSquares);
-    }
+    if (hand[Pawn] != 0) count += std::popcount(dropSquares & PawnDropSquares(b, side));
     return count;
 }
 

@@ -222,4 +222,14 @@ public:
     TSelectionOrder SelectionOrder[MaxPly];
 };
 
+// The squares, empty or not, on which the side may drop a pawn: not its last
+// rank, and not a file that holds one of its unpromoted pawns.
+inline std::uint64_t PawnDropSquares(const TCBoard& board, TPieceColour side) {
+    std::uint64_t files = board.KindSquares[side][Pawn];
+    files |= files >> 32;
+    files |= files >> 16;
+    files |= files >> 8;
+    return ~LastRank[side] & ~((files & 0xff) * FileA);
+}
+
 }  // namespace tarnvik

@@ -2,39 +2,28 @@
 // table on the search positions, to a fixed depth; each finished iteration
 // prints its depth, the processor seconds and nodes so far, the nodes per
 // second, the score and the best move. The nodes at a depth are the strong
-// search's fingerprint (one thread, no time limit: they depend on nothing
-// but the code).
+// search's fingerprint (StrongBench.h), which the strong player's tests keep.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Bench.h"
 #include "Notation.h"
+#include "StrongBench.h"
 #include "StrongPlayer.h"
 #include "Tchs.h"
 
 namespace tarnvik {
-
-namespace {
-
-constexpr TBenchPosition StrongPositions[] = {
-    {"opening", nullptr, 13, 9},
-    {"middle game", "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp", 11, 8},
-    {"endgame", "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r", 15, 11},
-    {"hands", "1n1krqnb/1q6/p1pp1ppp/1pq5/1P2p3/P1NP1NP1/1BQ5/3KR3 b Bppppb", 11, 8},
-};
-
-}  // namespace
 
 void RunStrongBench(bool quick) {
     std::printf("\n%-14s %-11s %5s %9s %12s %12s %7s %-8s\n", "section", "position", "depth", "seconds", "nodes",
                 "nodes/s", "score", "move");
     unsigned long long allNodes = 0;
     double allSeconds = 0;
-    for (const TBenchPosition& p : StrongPositions) {
+    for (const strong::TStrongBenchPosition& p : strong::StrongBenchPositions) {
         auto board = std::make_unique<TCBoard>();
         std::string error;
-        if (!SetPosition(*board, PositionText(p), &error)) {
+        if (!SetPosition(*board, p.Position ? p.Position : StartPositionText(), &error)) {
             std::printf("%-14s %-11s bad position: %s\n", "strong", p.Name, error.c_str());
             continue;
         }

@@ -136,14 +136,20 @@ TGoLimits ParseGoLimits(std::string_view args, std::vector<std::string>* problem
     return limits;
 }
 
+TMoveClock MoveClockOf(const TGoLimits& limits, TPieceColour side) {
+    TMoveClock clock;
+    if (limits.MoveTimeMs >= 0) {
+        clock.MoveTimeMs = limits.MoveTimeMs;
+    } else {
+        clock.TimeLeftMs = limits.TimeMs[side & 1];
+        clock.IncrementMs = limits.IncrementMs[side & 1];
+        clock.MovesToGo = limits.MovesToGo;
+    }
+    return clock;
+}
+
 std::int64_t TimeBudgetFor(const TGoLimits& limits, TPieceColour side) {
-    if (limits.MoveTimeMs >= 0) return std::max<std::int64_t>(limits.MoveTimeMs - 10, 0);
-    const std::int64_t time = limits.TimeMs[side & 1];
-    if (time < 0) return -1;
-    const std::int64_t movesToGo = limits.MovesToGo > 0 ? limits.MovesToGo : DefaultMovesToGo;
-    const std::int64_t share = time / movesToGo + limits.IncrementMs[side & 1];
-    const std::int64_t cap = time - time / 10 - 10;
-    return std::max<std::int64_t>(std::min(share, cap), 0);
+    return MoveTimeBudget(MoveClockOf(limits, side)).SoftMs;
 }
 
 std::string UciScore(int score) {

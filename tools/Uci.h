@@ -9,6 +9,7 @@
 
 #include "Notation.h"
 #include "Tchs.h"
+#include "TimeBudget.h"
 
 namespace tarnvik {
 
@@ -44,16 +45,14 @@ constexpr std::int64_t MaxTimeMs = INT32_MAX;
 // described in *problems, one line each; the rest still counts.
 TGoLimits ParseGoLimits(std::string_view args, std::vector<std::string>* problems);
 
-// Milliseconds of thinking time for `side` under these limits, or -1 for no
-// time limit:
-// - movetime t: t - 10 (at least 0), leaving 10 ms for the answer to arrive;
-// - a clock t with increment i and m moves to go (30 when not given):
-//   t / m + i, but never more than t - t / 10 - 10 (at least 0);
-// - otherwise (depth, nodes, infinite or nothing): no limit.
-std::int64_t TimeBudgetFor(const TGoLimits& limits, TPieceColour side);
+// The clock of `side` under these limits, for the time rule (TimeBudget.h):
+// the move time when given, else the side's time, increment and moves to go.
+TMoveClock MoveClockOf(const TGoLimits& limits, TPieceColour side);
 
-// Moves assumed left in the game when a clock comes without "movestogo".
-constexpr int DefaultMovesToGo = 30;
+// Milliseconds of thinking time for `side` under these limits for a search
+// that stops only on its clock (the classic player): the soft budget of
+// MoveTimeBudget, or -1 for no time limit (depth, nodes, infinite or nothing).
+std::int64_t TimeBudgetFor(const TGoLimits& limits, TPieceColour side);
 
 // A search score as UCI writes it: "cp 24" in hundredths of a pawn (the
 // engine counts a pawn as 50, so twice its score), or "mate 3" / "mate -2"

@@ -303,7 +303,7 @@ TGameResult PlayGame(TMatchEngine* players[2], const TOpening& opening, const TS
         result.Moves.push_back(MoveToString(move));
         const TGameEnd end = GameEndAfterMove(*board);
         if (end == TGameEnd::None) continue;
-        result.WhitePoints2 = end == TGameEnd::Checkmate ? (side == White ? 2 : 0) : 1;
+        result.WhitePoints2 = WhitePoints2(end, board->Side);
         result.Reason = std::string(EndWords(end));
         return result;
     }
@@ -314,8 +314,6 @@ bool ReadNumberArg(const char* text, double low, double high, double& value) {
     value = std::strtod(text, &end);
     return end != text && *end == '\0' && value >= low && value <= high;
 }
-
-const char* ResultText(int whitePoints2) { return whitePoints2 == 2 ? "1-0" : whitePoints2 == 0 ? "0-1" : "1/2-1/2"; }
 
 }  // namespace
 
@@ -421,13 +419,13 @@ int RunMatch(int argc, char** argv) {
         else
             ++score.Losses;
         std::printf("Game %d/%d: %s - %s %s (%s, %zu plies); %s: +%d =%d -%d, %.1f/%d\n", game + 1, s.Games,
-                    whiteName.c_str(), blackName.c_str(), ResultText(r.WhitePoints2), r.Reason.c_str(), r.Moves.size(),
-                    players[0].Name.c_str(), score.Wins, score.Draws, score.Losses, score.Wins + 0.5 * score.Draws,
-                    score.Games());
+                    whiteName.c_str(), blackName.c_str(), std::string(ResultTextOfPoints(r.WhitePoints2)).c_str(),
+                    r.Reason.c_str(), r.Moves.size(), players[0].Name.c_str(), score.Wins, score.Draws, score.Losses,
+                    score.Wins + 0.5 * score.Draws, score.Games());
         std::fflush(stdout);
         if (results) {
-            results << ResultText(r.WhitePoints2) << " | " << r.Reason << " | " << whiteName << " | " << blackName
-                    << " | " << PositionCommand(opening, r.Moves).substr(9) << "\n";
+            results << ResultTextOfPoints(r.WhitePoints2) << " | " << r.Reason << " | " << whiteName << " | "
+                    << blackName << " | " << PositionCommand(opening, r.Moves).substr(9) << "\n";
             results.flush();
         }
     }

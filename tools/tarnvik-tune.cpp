@@ -58,8 +58,6 @@ int Usage(const char* message) {
     return 2;
 }
 
-const char* ResultText(int whitePoints2) { return whitePoints2 == 2 ? "1-0" : whitePoints2 == 0 ? "0-1" : "1/2-1/2"; }
-
 // --- Self-play ---------------------------------------------------------------
 
 std::vector<std::string> ReadOpenings(const std::string& file) {
@@ -132,23 +130,23 @@ int SelfPlay(int argc, char** argv) {
                 move = players[board->Side].Think(*board, limits, TStrongOptions{}).Move;
             }
             if (move.From == NoSquare) break;
-            const TPieceColour mover = board->Side;
             PlayListedMove(*board, move);
             moves.push_back(MoveToString(move));
             const TGameEnd end = GameEndAfterMove(*board);
             if (end == TGameEnd::None) continue;
-            whitePoints2 = end == TGameEnd::Checkmate ? (mover == White ? 2 : 0) : 1;
+            whitePoints2 = WhitePoints2(end, board->Side);
             reason = std::string(EndWords(end));
             break;
         }
         ++points[whitePoints2];
-        results << ResultText(whitePoints2) << " | " << reason << " | Strong | Strong | " << opening;
+        results << ResultTextOfPoints(whitePoints2) << " | " << reason << " | Strong | Strong | " << opening;
         if (opening.find(" moves") == std::string::npos) results << " moves";
         for (const std::string& m : moves) results << " " << m;
         results << "\n";
         results.flush();
         std::printf("game %d/%d: %s in %zu plies (white %d, draws %d, black %d)\n", game + 1, games,
-                    ResultText(whitePoints2), moves.size(), points[2], points[1], points[0]);
+                    std::string(ResultTextOfPoints(whitePoints2)).c_str(), moves.size(), points[2], points[1],
+                    points[0]);
         std::fflush(stdout);
     }
     return results ? 0 : 1;
@@ -278,15 +276,9 @@ bool ReadGames(const std::string& file, int skipPlies, TData& data, long& games)
             start = bar + 3;
         }
         if (fields.size() != 5) continue;
-        float result;
-        if (fields[0] == "1-0")
-            result = 1.0f;
-        else if (fields[0] == "0-1")
-            result = 0.0f;
-        else if (fields[0] == "1/2-1/2")
-            result = 0.5f;
-        else
-            continue;
+        const int whitePoints2 = PointsOfResultText(fields[0]);
+        if (whitePoints2 < 0) continue;
+        const float result = static_cast<float>(whitePoints2) / 2;
         // Games lost by a fault (time, illegal move, crash) say nothing of the position.
         // "draw" and "game length" are the words of files written before the
         // ends had one set of words.

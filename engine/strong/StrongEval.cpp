@@ -35,14 +35,7 @@ std::uint64_t DropCheckSquares(const TCBoard& board, TPieceColour colour, int ki
     if (tables::SlidesDiagonally(static_cast<TPieceKind>(kind))) squares |= DiagonalAttacks(king, occupied);
     if (tables::SlidesOrthogonally(static_cast<TPieceKind>(kind))) squares |= OrthogonalAttacks(king, occupied);
     squares &= ~occupied;
-    if (kind == Pawn) {
-        // Not on the last rank, not on a file that holds an own pawn.
-        std::uint64_t files = board.KindSquares[colour][Pawn];
-        files |= files >> 32;
-        files |= files >> 16;
-        files |= files >> 8;
-        squares &= ~LastRank[colour] & ~((files & 0xff) * FileA);
-    }
+    if (kind == Pawn) squares &= PawnDropSquares(board, colour);
     return squares;
 }
 

@@ -21,11 +21,11 @@ namespace tarnvik {
 
 // What a search may spend. Zero or negative values mean no limit of that
 // kind; with none at all the search runs until `Depth`, a mate or the stop
-// flag.
+// flag. The times become a budget by MoveTimeBudget (TimeBudget.h).
 struct TStrongLimits {
     int Depth = 0;                // last iteration (at most StrongMaxDepth)
     std::int64_t Nodes = 0;       // nodes (approximately: checked every 1024)
-    std::int64_t MoveTimeMs = 0;  // this long, less a safety margin
+    std::int64_t MoveTimeMs = 0;  // this long, less the margin for the answer
     // The clock of the side to move: time left, increment per move and the
     // moves until the next time control (0: none).
     std::int64_t ClockMs = -1;
@@ -80,6 +80,9 @@ struct TStrongOptions {
     const std::atomic<bool>* Stop = nullptr;
     // Called on the searching thread after each finished iteration.
     std::function<void(const TStrongProgress&)> OnIteration;
+    // Read instead of the steady clock for the time limits, in milliseconds
+    // (tests run a search on a clock of their own); null for the steady clock.
+    std::function<std::int64_t()> Clock;
 };
 
 struct TStrongResult {
@@ -87,15 +90,9 @@ struct TStrongResult {
     TStrongProgress Final;              // the last finished iteration
 };
 
-// The thinking time a search under these limits aims at and may not pass
-// (milliseconds; -1 for no limit).
-struct TTimeBudget {
-    std::int64_t SoftMs = -1;  // no new iteration after this
-    std::int64_t HardMs = -1;  // stop here
-};
-TTimeBudget StrongTimeBudget(const TStrongLimits& limits);
-
+namespace strong {
 class TStrongSearcher;
+}
 
 class TStrongPlayer {
 public:
@@ -114,7 +111,7 @@ public:
     TStrongResult Think(const TCBoard& position, const TStrongLimits& limits, const TStrongOptions& options);
 
 private:
-    std::unique_ptr<TStrongSearcher> Searcher;
+    std::unique_ptr<strong::TStrongSearcher> Searcher;
 };
 
 }  // namespace tarnvik

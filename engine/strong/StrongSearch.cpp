@@ -1,93 +1,18 @@
-// The strong player's search: iterative deepening with aspiration windows
-// over a principal-variation alpha-beta search with a transposition table,
-// null move, late-move reductions and pruning, and a quiescence search of
-// captures (and checks at its first ply); the beginner levels on top of it.
+// The strong player's search.
+#include "StrongSearch.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <random>
 
 #include "GameEnd.h"
+#include "Levels.h"
 #include "StrongEval.h"
-#include "StrongPlayer.h"
 #include "StrongPosition.h"
-#include "TranspositionTable.h"
 
-namespace tarnvik {
-
-using namespace strong;
+namespace tarnvik::strong {
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-constexpr int Mate = 32000;
-// Scores beyond this are mates (in at most 1000 plies).
-constexpr int MateBound = Mate - 1000;
-constexpr int InfiniteScore = Mate + 1;
-constexpr int NoEval = -Mate - 2;
-
-// Room for the moves of one position: board moves and drops of five kinds
-// onto every empty square fit with a margin.
-constexpr int MaxMoves = 640;
-
-// History counters stay within +-HistoryLimit.
-constexpr int HistoryLimit = 16384;
-// Index of a move in the history table: board moves by squares, drops by
-// kind and square.
-constexpr int HistorySize = 64 * 64 + 5 * 64;
-// Index of a piece arriving on a square, for the continuation tables:
-// (colour * 10 + kind) * 64 + square.
-constexpr int PieceToSize = 2 * 10 * 64;
-
-// Ordering classes, above every history value.
-constexpr int OrderTableMove = 1 << 30;
-constexpr int OrderGoodCapture = 1 << 28;
-constexpr int OrderKiller = 1 << 27;
-constexpr int OrderBadCapture = -(1 << 28);
-
-// Lines this deep or this many moves into a game get a static score.
-constexpr int MaxSearchPly = StrongMaxPly - 2;
-
-// Margin kept between the end of a move time and the answer.
-constexpr std::int64_t MoveOverheadMs = 15;
-
-// The clock is read every this many nodes.
-constexpr std::uint64_t CheckInterval = 1024;
-
-// A beginner level: plies searched, how far below the best score a move may
-// be and still be chosen, and how strongly the choice favours the better ones.
-struct TBeginner {
-    int Depth;
-    int Margin;
-    int Temperature;
-};
-constexpr TBeginner Beginners[BeginnerLevelCount] = {
-    {1, 260, 110},
-    {2, 180, 75},
-    {3, 110, 45},
-    {4, 60, 25},
-};
-
-inline int HistoryIndex(const TMove& m) { return m.From == m.To ? 4096 + m.Piece * 64 + m.To : m.From * 64 + m.To; }
-
-inline bool IsQuiet(const TCBoard& b, const TMove& m) { return !IsCapture(b, m) && !IsPromotion(m); }
-
-// Mate scores count from the root in the search and from the node in the table.
-inline int ScoreToTable(int score, int ply) {
-    return score >= MateBound ? score + ply : score <= -MateBound ? score - ply : score;
-}
-inline int ScoreFromTable(int score, int ply) {
-    return score >= MateBound ? score - ply : score <= -MateBound ? score + ply : score;
-}
-
-// The classic player's units: a pawn is 50, mates 10000 - plies.
-int ClassicScore(int score) {
-    if (score >= MateBound) return InfinityScore - std::min(Mate - score, 999);
-    if (score <= -MateBound) return -InfinityScore + std::min(Mate + score, 999);
-    return std::clamp(score / 2, -MateThreshold + 1, MateThreshold - 1);
-}
 
 // Late-move reductions by depth and move number.
 struct TReductions {
@@ -99,140 +24,31 @@ struct TReductions {
                                   ? 0
                                   : static_cast<std::int8_t>(std::min(60.0, 0.7 + std::log(d) * std::log(m) / 2.1));
     }
+    int operator()(int depth, int moveNumber) const {
+        return Value[std::min(depth, 63)][std::min(moveNumber, MaxMoves - 1)];
+    }
 };
-const TReductions TheReductions;
-
-inline void UpdateHistory(std::int16_t& entry, int bonus) {
-    bonus = std::clamp(bonus, -HistoryLimit, HistoryLimit);
-    entry = static_cast<std::int16_t>(entry + bonus - entry * std::abs(bonus) / HistoryLimit);
-}
+const TReductions Reduction;
 
 }  // namespace
 
-// One search's state; the player keeps it between searches for the table and
-// the ordering statistics.
-class TStrongSearcher {
-public:
-    TStrongSearcher(int hashMb) : Table(static_cast<std::size_t>(hashMb)) {
-        Board = std::make_unique<TCBoard>();
-        Plies = std::make_unique<TPly[]>(StrongMaxPly + 4);
-        Continuation = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(PieceToSize) * PieceToSize);
-        Clear();
-    }
+TStrongSearcher::TStrongSearcher(int hashMb) : Table(static_cast<std::size_t>(hashMb)) {
+    Board = std::make_unique<TCBoard>();
+    Plies = std::make_unique<TPly[]>(StrongMaxPly + 4);
+    Clear();
+}
 
-    void Clear() {
-        Table.Clear();
-        std::memset(History, 0, sizeof History);
-        std::memset(CaptureHistory, 0, sizeof CaptureHistory);
-        std::memset(CounterMoves, 0xff, sizeof CounterMoves);
-        std::memset(Continuation.get(), 0, sizeof(std::int16_t) * PieceToSize * PieceToSize);
-    }
-
-    TStrongResult Think(const TCBoard& position, const TStrongLimits& limits, const TStrongOptions& options);
-
-    TTranspositionTable Table;
-
-private:
-    struct TPly {
-        TMoveEntry Moves[MaxMoves];
-        TMove Move;   // the move made from this ply
-        int PieceTo;  // its arriving piece and square, -1 for a null move or none
-        int StaticEval;
-        TMove Killers[2];
-        bool InCheck;
-        bool NullAllowed;
-        int PvLength;
-        TMove Pv[StrongMaxPly];
-    };
-
-    template <bool Pv>
-    int Search(int alpha, int beta, int depth, int ply, bool cutNode);
-    template <bool Pv>
-    int Quiescence(int alpha, int beta, int ply, int qply);
-    void IterativeDeepening(int maxDepth);
-    void ScoreRootMovesForLevel(int depth);
-
-    bool MakeMove(const TMove& m, int ply);
-    void UnmakeMove() { Board->UndoMove(); }
-    void MakeNullMove(int ply);
-    void UnmakeNullMove(int ply);
-
-    bool IsDraw(int ply) const;
-    void RecordGameKeys(const TCBoard& position);
-    bool AnyLegalMove();
-    int StaticEval(int ply);
-    void ScoreMoves(int ply, int count, const TMove& tableMove, bool quiescence);
-    const TMoveEntry* PickNext(TPly& p, int& index, int count);
-    void UpdateQuietStats(int ply, const TMove& best, int depth, const TMove* quiets, int quietCount);
-    int PieceToOf(const TMove& m) const { return (Board->Side * 10 + ArrivingKind(*Board, m)) * 64 + m.To; }
-    std::int16_t* ContinuationRow(int pieceTo) const {
-        return pieceTo < 0 ? nullptr : &Continuation[static_cast<std::size_t>(pieceTo) * PieceToSize];
-    }
-    void CopyPv(int ply, const TMove& move) {
-        TPly& p = Plies[ply];
-        const TPly& child = Plies[ply + 1];
-        p.Pv[0] = move;
-        const int n = std::min(child.PvLength, StrongMaxPly - 1);
-        for (int i = 0; i < n; ++i) p.Pv[i + 1] = child.Pv[i];
-        p.PvLength = n + 1;
-    }
-
-    // Counts a node and reads the limits every CheckInterval nodes.
-    bool Stopped() {
-        if (Stop) return true;
-        if ((++Nodes & (CheckInterval - 1)) == 0) CheckLimits();
-        return Stop;
-    }
-    void CheckLimits() {
-        if (StopFlag && StopFlag->load(std::memory_order_relaxed)) Stop = true;
-        if (NodeLimit > 0 && Nodes >= NodeLimit) Stop = true;
-        if (HardMs >= 0 && ElapsedMs() >= HardMs) Stop = true;
-    }
-    std::int64_t ElapsedMs() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - StartTime).count();
-    }
-
-    std::unique_ptr<TCBoard> Board;
-    std::unique_ptr<TPly[]> Plies;
-    std::uint64_t Keys[StrongMaxPly + 4];
-    // The key of the position after each number of moves of the game and the search.
-    std::uint64_t KeyHistory[MaxUndo + 1];
-    std::int16_t History[2][HistorySize];
-    std::int16_t CaptureHistory[PieceToSize][10];
-    TMove CounterMoves[PieceToSize];
-    std::unique_ptr<std::int16_t[]> Continuation;
-    struct TEvalCacheEntry {
-        std::uint64_t Key;
-        int Eval;
-    };
-    static constexpr int EvalCacheSize = 1 << 16;
-    TEvalCacheEntry EvalCache[EvalCacheSize] = {};
-
-    // Limits and progress of the running search.
-    TClock::time_point StartTime;
-    std::int64_t SoftMs = -1, HardMs = -1;
-    std::uint64_t NodeLimit = 0;
-    const std::atomic<bool>* StopFlag = nullptr;
-    bool Stop = false;
-    std::uint64_t Nodes = 0;
-    int RootUndoCount = 0;
-    int RepetitionFloor = 0;
-    int RootDepth = 0;
-    int SelectiveDepth = 0;
-    TMove RootBest{NoSquare, NoSquare, 0};
-    TStrongProgress Progress;
-    std::function<void(const TStrongProgress&)> OnIteration;
-    // Root moves of a beginner level with their scores.
-    int LevelMoveCount = 0;
-    TMoveEntry LevelMoves[MaxMoves];
-};
+void TStrongSearcher::Clear() {
+    Table.Clear();
+    Histories.Clear();
+}
 
 // --- Moves ------------------------------------------------------------------
 
 bool TStrongSearcher::MakeMove(const TMove& m, int ply) {
     const std::uint64_t key = KeyAfterMove(*Board, Keys[ply], m);
     Table.Prefetch(key);
-    const int pieceTo = PieceToOf(m);
+    const int pieceTo = PieceToOf(*Board, m);
     if (!Board->DoMove(m)) return false;
     Keys[ply + 1] = key;
     KeyHistory[Board->UndoCount] = key;
@@ -253,11 +69,20 @@ void TStrongSearcher::MakeNullMove(int ply) {
     Plies[ply].PieceTo = -1;
 }
 
-void TStrongSearcher::UnmakeNullMove(int) {
+void TStrongSearcher::UnmakeNullMove() {
     TCBoard& b = *Board;
     std::swap(b.Side, b.XSide);
     b.Hash ^= b.ZobristSide;
     b.PositionState[b.UndoCount].Check = 0;  // a null move is made only out of check
+}
+
+void TStrongSearcher::CopyPv(int ply, const TMove& move) {
+    TPly& p = Plies[ply];
+    const TPly& child = Plies[ply + 1];
+    p.Pv[0] = move;
+    const int n = std::min(child.PvLength, StrongMaxPly - 1);
+    for (int i = 0; i < n; ++i) p.Pv[i + 1] = child.Pv[i];
+    p.PvLength = n + 1;
 }
 
 // A draw by the game's rules, or a position that repeats one since the root:
@@ -314,89 +139,6 @@ int TStrongSearcher::StaticEval(int ply) {
     return eval;
 }
 
-// Ordering scores: the table's move, captures and promotions that do not lose
-// material by the exchange evaluation (by what they take), killers and the
-// counter-move, the other quiet moves and drops by their histories, and last
-// the captures that lose material.
-void TStrongSearcher::ScoreMoves(int ply, int count, const TMove& tableMove, bool quiescence) {
-    TPly& p = Plies[ply];
-    const TCBoard& b = *Board;
-    const int side = b.Side;
-    const std::int16_t* cont1 = ply >= 1 ? ContinuationRow(Plies[ply - 1].PieceTo) : nullptr;
-    const std::int16_t* cont2 = ply >= 2 ? ContinuationRow(Plies[ply - 2].PieceTo) : nullptr;
-    const TMove counter =
-        ply >= 1 && Plies[ply - 1].PieceTo >= 0 ? CounterMoves[Plies[ply - 1].PieceTo] : TMove{NoSquare, NoSquare, 0};
-    for (int i = 0; i < count; ++i) {
-        TMoveEntry& e = p.Moves[i];
-        const TMove& m = e.Move;
-        if (SameMove(m, tableMove)) {
-            e.Score = OrderTableMove;
-            continue;
-        }
-        if (!IsQuiet(b, m)) {
-            const int victim = IsCapture(b, m) ? b.Kind[m.To] : -1;
-            const int value = victim >= 0 ? ExchangeValue[victim] : 0;
-            const int history = victim >= 0 ? CaptureHistory[PieceToOf(m)][victim] : 0;
-            const bool good = quiescence || StaticExchange(b, m) >= 0;
-            e.Score = (good ? OrderGoodCapture : OrderBadCapture) + value * 8 + history / 16;
-            continue;
-        }
-        if (!quiescence) {
-            if (SameMove(m, p.Killers[0])) {
-                e.Score = OrderKiller + 2;
-                continue;
-            }
-            if (SameMove(m, p.Killers[1])) {
-                e.Score = OrderKiller + 1;
-                continue;
-            }
-            if (SameMove(m, counter)) {
-                e.Score = OrderKiller;
-                continue;
-            }
-        }
-        const int pieceTo = PieceToOf(m);
-        int score = History[side][HistoryIndex(m)];
-        if (cont1) score += cont1[pieceTo];
-        if (cont2) score += cont2[pieceTo];
-        e.Score = score;
-    }
-}
-
-// The best-scored move not yet tried, swapped to `index`; null at the end.
-const TMoveEntry* TStrongSearcher::PickNext(TPly& p, int& index, int count) {
-    if (index >= count) return nullptr;
-    int best = index;
-    for (int j = index + 1; j < count; ++j)
-        if (p.Moves[j].Score > p.Moves[best].Score) best = j;
-    if (best != index) std::swap(p.Moves[index], p.Moves[best]);
-    return &p.Moves[index++];
-}
-
-// Rewards the quiet move that caused a cut-off and punishes the quiet moves
-// tried before it; keeps it as a killer and as the counter to the last move.
-void TStrongSearcher::UpdateQuietStats(int ply, const TMove& best, int depth, const TMove* quiets, int quietCount) {
-    TPly& p = Plies[ply];
-    const int side = Board->Side;
-    const int bonus = std::min(16 * depth * depth + 32 * depth, 2400);
-    std::int16_t* cont1 = ply >= 1 ? ContinuationRow(Plies[ply - 1].PieceTo) : nullptr;
-    std::int16_t* cont2 = ply >= 2 ? ContinuationRow(Plies[ply - 2].PieceTo) : nullptr;
-    auto reward = [&](const TMove& m, int amount) {
-        UpdateHistory(History[side][HistoryIndex(m)], amount);
-        const int pieceTo = PieceToOf(m);
-        if (cont1) UpdateHistory(cont1[pieceTo], amount);
-        if (cont2) UpdateHistory(cont2[pieceTo], amount);
-    };
-    reward(best, bonus);
-    for (int i = 0; i < quietCount; ++i)
-        if (!SameMove(quiets[i], best)) reward(quiets[i], -bonus);
-    if (!SameMove(p.Killers[0], best)) {
-        p.Killers[1] = p.Killers[0];
-        p.Killers[0] = best;
-    }
-    if (ply >= 1 && Plies[ply - 1].PieceTo >= 0) CounterMoves[Plies[ply - 1].PieceTo] = best;
-}
-
 // --- Search -----------------------------------------------------------------
 
 template <bool Pv>
@@ -424,31 +166,20 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
     }
 
     // Transposition table.
-    const std::uint64_t key = Keys[ply];
-    const TTableEntry* entry = Table.Probe(key);
-    TMove tableMove = entry ? UnpackMove(entry->Move) : TMove{NoSquare, NoSquare, 0};
+    const TTableHit hit = Table.Probe(Keys[ply]);
+    TMove tableMove = hit.Move;
     // At the root the last iteration's best move comes first.
     if (root && RootBest.From != NoSquare) tableMove = RootBest;
-    const int tableScore = entry ? ScoreFromTable(entry->Score, ply) : 0;
-    if (!Pv && entry && entry->Depth >= depth) {
-        const int bound = entry->AgeBound & 3;
-        if ((bound == BoundLower && tableScore >= beta) || (bound == BoundUpper && tableScore <= alpha) ||
-            bound == BoundExact)
-            return tableScore;
-    }
+    const int tableScore = hit.Found() ? ScoreFromTable(hit.Score, ply) : 0;
+    if (!Pv && hit.Found() && hit.Depth >= depth && BoundSettles(hit.Bound, tableScore, alpha, beta)) return tableScore;
 
     // Static evaluation, improved by the table's bound where it applies.
     int eval;
     if (inCheck) {
         p.StaticEval = eval = NoEval;
     } else {
-        p.StaticEval = entry && entry->Eval != NoEval ? entry->Eval : StaticEval(ply);
-        eval = p.StaticEval;
-        if (entry) {
-            const int bound = entry->AgeBound & 3;
-            if ((bound == BoundLower && tableScore > eval) || (bound == BoundUpper && tableScore < eval))
-                eval = tableScore;
-        }
+        p.StaticEval = NodeEval(hit, ply);
+        eval = BoundedEval(hit.Bound, tableScore, p.StaticEval);
     }
     const bool improving =
         !inCheck && ply >= 2 && Plies[ply - 2].StaticEval != NoEval && p.StaticEval > Plies[ply - 2].StaticEval;
@@ -476,7 +207,7 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
             int score = -Search<false>(-beta, -beta + 1, depth - reduction, ply + 1, !cutNode);
             Plies[ply + 1].NullAllowed = true;
             RepetitionFloor = savedFloor;
-            UnmakeNullMove(ply);
+            UnmakeNullMove();
             if (Stop) return 0;
             if (score >= beta) {
                 if (score >= MateBound) score = beta;
@@ -495,7 +226,8 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
     if (!root && tableMove.From == NoSquare && depth >= 4 && (Pv || cutNode)) --depth;
 
     const int count = b.GenerateMovesInto(p.Moves, MaxMoves, false);
-    ScoreMoves(ply, count, tableMove, false);
+    const TOrderContext context = OrderContext(ply);
+    TMovePicker picker(Histories, b, context, p.Moves, count, tableMove, false);
 
     const int originalAlpha = alpha;
     int bestScore = -InfiniteScore;
@@ -503,17 +235,15 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
     int moveCount = 0;
     TMove quiets[64];
     int quietCount = 0;
-    int index = 0;
-    while (const TMoveEntry* next = PickNext(p, index, count)) {
+    while (const TMoveEntry* next = picker.Next()) {
         const TMove move = next->Move;
         const bool quiet = IsQuiet(b, move);
         const bool givesCheck = GivesCheck(b, move);
-        const int history = quiet ? History[b.Side][HistoryIndex(move)] : 0;
+        const int history = quiet ? Histories.Quiet(b, move) : 0;
 
         // Pruning of moves once a line that escapes a mate is known.
         if (!root && bestScore > -MateBound) {
-            const int lmrDepth = std::max(
-                0, depth - 1 - TheReductions.Value[std::min(depth, 63)][std::min(moveCount + 1, MaxMoves - 1)]);
+            const int lmrDepth = std::max(0, depth - 1 - Reduction(depth, moveCount + 1));
             if (quiet && !givesCheck) {
                 // Late-move pruning.
                 const int lateLimit = (4 + 2 * depth * depth) / (improving ? 1 : 2);
@@ -541,7 +271,7 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
         int score;
         // Late-move reductions.
         if (depth >= 3 && moveCount > 1 + (Pv ? 1 : 0) && (quiet || next->Score < 0)) {
-            int r = TheReductions.Value[std::min(depth, 63)][std::min(moveCount, MaxMoves - 1)];
+            int r = Reduction(depth, moveCount);
             if (Pv) --r;
             if (cutNode) r += 1;
             if (!improving) ++r;
@@ -578,15 +308,12 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
     if (moveCount == 0) return inCheck ? -Mate + ply : 0;
 
     if (bestScore >= beta) {
-        if (IsQuiet(b, bestMove)) {
-            UpdateQuietStats(ply, bestMove, depth, quiets, quietCount);
-        } else if (IsCapture(b, bestMove)) {
-            UpdateHistory(CaptureHistory[PieceToOf(bestMove)][b.Kind[bestMove.To]], std::min(16 * depth * depth, 2400));
-        }
+        if (IsQuiet(b, bestMove))
+            Histories.RewardQuietCutoff(b, context, bestMove, depth, quiets, quietCount);
+        else if (IsCapture(b, bestMove))
+            Histories.RewardCaptureCutoff(b, bestMove, depth);
     }
-    const TBound bound = bestScore >= beta ? BoundLower : (Pv && bestScore > originalAlpha ? BoundExact : BoundUpper);
-    Table.Store(key, ScoreToTable(bestScore, ply), p.StaticEval, depth, bound,
-                bestMove.From == NoSquare ? 0 : PackMove(bestMove));
+    StoreResult(ply, depth, bestScore, originalAlpha, beta, Pv, p.StaticEval, bestMove);
     return bestScore;
 }
 
@@ -603,26 +330,16 @@ int TStrongSearcher::Quiescence(int alpha, int beta, int ply, int qply) {
     const bool inCheck = b.SideInCheck();
     if (ply >= MaxSearchPly || b.UndoCount >= MaxUndo - 2) return inCheck ? 0 : StaticEval(ply);
 
-    const std::uint64_t key = Keys[ply];
-    const TTableEntry* entry = Table.Probe(key);
-    const int tableScore = entry ? ScoreFromTable(entry->Score, ply) : 0;
-    if (!Pv && entry) {
-        const int bound = entry->AgeBound & 3;
-        if ((bound == BoundLower && tableScore >= beta) || (bound == BoundUpper && tableScore <= alpha) ||
-            bound == BoundExact)
-            return tableScore;
-    }
+    const TTableHit hit = Table.Probe(Keys[ply]);
+    const int tableScore = hit.Found() ? ScoreFromTable(hit.Score, ply) : 0;
+    if (!Pv && hit.Found() && BoundSettles(hit.Bound, tableScore, alpha, beta)) return tableScore;
 
+    // Standing pat on the static score, improved by the table's bound.
     int bestScore = -InfiniteScore;
     int standPat = NoEval;
     if (!inCheck) {
-        standPat = entry && entry->Eval != NoEval ? entry->Eval : StaticEval(ply);
-        bestScore = standPat;
-        if (entry) {
-            const int bound = entry->AgeBound & 3;
-            if ((bound == BoundLower && tableScore > bestScore) || (bound == BoundUpper && tableScore < bestScore))
-                bestScore = tableScore;
-        }
+        standPat = NodeEval(hit, ply);
+        bestScore = BoundedEval(hit.Bound, tableScore, standPat);
         if (bestScore >= beta) return bestScore;
         alpha = std::max(alpha, bestScore);
     }
@@ -630,14 +347,12 @@ int TStrongSearcher::Quiescence(int alpha, int beta, int ply, int qply) {
 
     const bool checks = !inCheck && qply == 0;
     const int count = b.GenerateMovesInto(p.Moves, MaxMoves, !inCheck && !checks);
-    const TMove tableMove = entry ? UnpackMove(entry->Move) : TMove{NoSquare, NoSquare, 0};
-    ScoreMoves(ply, count, tableMove, !inCheck);
+    TMovePicker picker(Histories, b, OrderContext(ply), p.Moves, count, hit.Move, !inCheck);
 
     const int originalAlpha = alpha;
     TMove bestMove{NoSquare, NoSquare, 0};
     int moveCount = 0;
-    int index = 0;
-    while (const TMoveEntry* next = PickNext(p, index, count)) {
+    while (const TMoveEntry* next = picker.Next()) {
         const TMove move = next->Move;
         if (!inCheck) {
             const bool capture = IsCapture(b, move);
@@ -668,11 +383,11 @@ int TStrongSearcher::Quiescence(int alpha, int beta, int ply, int qply) {
     }
     if (inCheck && moveCount == 0) return -Mate + ply;
 
-    const TBound bound = bestScore >= beta ? BoundLower : (Pv && bestScore > originalAlpha ? BoundExact : BoundUpper);
-    Table.Store(key, ScoreToTable(bestScore, ply), standPat, 0, bound,
-                bestMove.From == NoSquare ? 0 : PackMove(bestMove));
+    StoreResult(ply, 0, bestScore, originalAlpha, beta, Pv, standPat, bestMove);
     return bestScore;
 }
+
+// --- Iterative deepening ----------------------------------------------------
 
 // Deeper and deeper searches, each in a window around the last score that
 // widens when the score falls outside it.
@@ -704,19 +419,24 @@ void TStrongSearcher::IterativeDeepening(int maxDepth) {
         }
         if (Stop) break;
         previous = score;
-        Progress.Depth = depth;
-        Progress.SelectiveDepth = SelectiveDepth;
-        Progress.Score = ClassicScore(score);
-        Progress.PvLength = Plies[0].PvLength;
-        std::copy(Plies[0].Pv, Plies[0].Pv + Plies[0].PvLength, Progress.Pv);
-        Progress.Nodes = Nodes;
-        Progress.TimeMs = ElapsedMs();
-        Progress.HashPermille = Table.Usage();
-        if (OnIteration) OnIteration(Progress);
+        ReportIteration(depth, score);
         // A mate found for either side does not get nearer by searching deeper.
         if (std::abs(score) >= MateBound && depth >= 2 * (Mate - std::abs(score)) + 2) break;
-        if (SoftMs >= 0 && ElapsedMs() >= SoftMs) break;
+        if (Time.PastSoft()) break;
     }
+}
+
+// The progress after a finished iteration, handed to the caller.
+void TStrongSearcher::ReportIteration(int depth, int score) {
+    Progress.Depth = depth;
+    Progress.SelectiveDepth = SelectiveDepth;
+    Progress.Score = ClassicScore(score);
+    Progress.PvLength = Plies[0].PvLength;
+    std::copy(Plies[0].Pv, Plies[0].Pv + Plies[0].PvLength, Progress.Pv);
+    Progress.Nodes = Nodes;
+    Progress.TimeMs = Time.ElapsedMs();
+    Progress.HashPermille = Table.Usage();
+    if (OnIteration) OnIteration(Progress);
 }
 
 TStrongResult TStrongSearcher::Think(const TCBoard& position, const TStrongLimits& limits,
@@ -734,10 +454,7 @@ TStrongResult TStrongSearcher::Think(const TCBoard& position, const TStrongLimit
     b.PositionState[b.UndoCount].EvalSumsKnown = 0;
     b.PositionState[b.UndoCount].Check = -1;
 
-    StartTime = TClock::now();
-    const TTimeBudget budget = StrongTimeBudget(limits);
-    SoftMs = budget.SoftMs;
-    HardMs = budget.HardMs;
+    Time.Start(limits, options.Clock);
     NodeLimit = limits.Nodes > 0 ? static_cast<std::uint64_t>(limits.Nodes) : 0;
     StopFlag = options.Stop;
     Stop = false;
@@ -772,35 +489,7 @@ TStrongResult TStrongSearcher::Think(const TCBoard& position, const TStrongLimit
 
     const int maxDepth = std::clamp(limits.Depth > 0 ? limits.Depth : StrongMaxDepth, 1, StrongMaxDepth);
     if (options.Level >= 1 && options.Level <= BeginnerLevelCount) {
-        const TBeginner& level = Beginners[options.Level - 1];
-        ScoreRootMovesForLevel(std::min(level.Depth, maxDepth));
-        // A move near the best, more likely the nearer it is.
-        std::mt19937 random(options.Seed != 0 ? options.Seed
-                                              : static_cast<std::uint32_t>(TClock::now().time_since_epoch().count()));
-        int best = -InfiniteScore;
-        for (int i = 0; i < LevelMoveCount; ++i) best = std::max(best, LevelMoves[i].Score);
-        double total = 0;
-        double weights[MaxMoves];
-        for (int i = 0; i < LevelMoveCount; ++i) {
-            const int behind = best - LevelMoves[i].Score;
-            weights[i] = behind > level.Margin ? 0.0 : std::exp(-static_cast<double>(behind) / level.Temperature);
-            total += weights[i];
-        }
-        double pick = std::uniform_real_distribution<double>(0.0, total)(random);
-        result.Move = LevelMoveCount > 0 ? LevelMoves[0].Move : first;
-        for (int i = 0; i < LevelMoveCount; ++i) {
-            if (weights[i] <= 0) continue;
-            result.Move = LevelMoves[i].Move;
-            pick -= weights[i];
-            if (pick <= 0) break;
-        }
-        for (int i = 0; i < LevelMoveCount; ++i)
-            if (SameMove(LevelMoves[i].Move, result.Move)) Progress.Score = ClassicScore(LevelMoves[i].Score);
-        Progress.Depth = std::min(level.Depth, maxDepth);
-        Progress.PvLength = 1;
-        Progress.Pv[0] = result.Move;
-        Progress.Nodes = Nodes;
-        Progress.TimeMs = ElapsedMs();
+        result.Move = ThinkAsBeginner(options.Level, maxDepth, first, options.Seed);
         result.Final = Progress;
         if (OnIteration) OnIteration(Progress);
         return result;
@@ -819,8 +508,25 @@ TStrongResult TStrongSearcher::Think(const TCBoard& position, const TStrongLimit
         result.Final.Pv[0] = result.Move;
     }
     result.Final.Nodes = Nodes;
-    result.Final.TimeMs = ElapsedMs();
+    result.Final.TimeMs = Time.ElapsedMs();
     return result;
+}
+
+// A beginner's move: every root move scored at the level's depth, and one
+// near the best drawn at random; the progress tells the move and its score.
+TMove TStrongSearcher::ThinkAsBeginner(int level, int maxDepth, const TMove& first, std::uint32_t seed) {
+    const TBeginner& beginner = BeginnerOf(level);
+    const int depth = std::min(beginner.Depth, maxDepth);
+    ScoreRootMovesForLevel(depth);
+    const int chosen = ChooseBeginnerMove(beginner, LevelMoves, LevelMoveCount, seed);
+    const TMove move = chosen >= 0 ? LevelMoves[chosen].Move : first;
+    if (chosen >= 0) Progress.Score = ClassicScore(LevelMoves[chosen].Score);
+    Progress.Depth = depth;
+    Progress.PvLength = 1;
+    Progress.Pv[0] = move;
+    Progress.Nodes = Nodes;
+    Progress.TimeMs = Time.ElapsedMs();
+    return move;
 }
 
 // Every legal root move searched with the full window at the level's depth,
@@ -843,67 +549,4 @@ void TStrongSearcher::ScoreRootMovesForLevel(int depth) {
     }
 }
 
-// --- Time -------------------------------------------------------------------
-
-TTimeBudget StrongTimeBudget(const TStrongLimits& limits) {
-    TTimeBudget budget;
-    if (limits.MoveTimeMs > 0) {
-        budget.HardMs = budget.SoftMs = std::max<std::int64_t>(limits.MoveTimeMs - MoveOverheadMs, 1);
-        return budget;
-    }
-    if (limits.ClockMs < 0) return budget;
-    // A share of the time left for the moves to come, plus most of the
-    // increment; at most a fifth of what is left for one hard move, and
-    // always a reserve for the answer to arrive.
-    const std::int64_t time = limits.ClockMs;
-    const std::int64_t increment = std::max<std::int64_t>(limits.IncrementMs, 0);
-    const std::int64_t movesToGo = limits.MovesToGo > 0 ? std::min(limits.MovesToGo, 40) : 32;
-    const std::int64_t reserve = std::min<std::int64_t>(time / 2, MoveOverheadMs * 2 + time / 50);
-    const std::int64_t usable = std::max<std::int64_t>(time - reserve, 1);
-    const std::int64_t share = usable / movesToGo + increment * 3 / 4;
-    budget.SoftMs = std::max<std::int64_t>(std::min(share, usable / 2), 1);
-    budget.HardMs = std::max<std::int64_t>(std::min(share * 4, usable * (movesToGo == 1 ? 9 : 2) / 10 + increment / 2),
-                                           budget.SoftMs);
-    budget.HardMs = std::min(budget.HardMs, usable);
-    return budget;
-}
-
-// --- Levels -----------------------------------------------------------------
-
-namespace {
-
-// Index 0 full strength, then the beginner levels from the weakest. Measured
-// (docs/strong-player.md), rounded to tens: beginner 4 against the classic
-// player, each beginner against the next; full strength won every game
-// against the classic player, and its figure is the lower bound of that match.
-constexpr TLevelInfo Levels[BeginnerLevelCount + 1] = {
-    {"strong", 400}, {"beginner 1", -1000}, {"beginner 2", -570}, {"beginner 3", -400}, {"beginner 4", -240},
-};
-
-}  // namespace
-
-TLevelInfo LevelInfo(int level) { return Levels[std::clamp(level, 0, BeginnerLevelCount)]; }
-
-int LevelForElo(int elo) {
-    if (elo >= Levels[0].Elo) return 0;
-    int level = 1;
-    for (int l = 1; l <= BeginnerLevelCount; ++l)
-        if (Levels[l].Elo <= elo) level = l;
-    return level;
-}
-
-// --- The player -------------------------------------------------------------
-
-TStrongPlayer::TStrongPlayer(int hashMegabytes) : Searcher(std::make_unique<TStrongSearcher>(hashMegabytes)) {}
-TStrongPlayer::~TStrongPlayer() = default;
-
-void TStrongPlayer::NewGame() { Searcher->Clear(); }
-
-void TStrongPlayer::SetHashMegabytes(int megabytes) { Searcher->Table.Resize(static_cast<std::size_t>(megabytes)); }
-
-TStrongResult TStrongPlayer::Think(const TCBoard& position, const TStrongLimits& limits,
-                                   const TStrongOptions& options) {
-    return Searcher->Think(position, limits, options);
-}
-
-}  // namespace tarnvik
+}  // namespace tarnvik::strong

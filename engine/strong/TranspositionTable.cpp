@@ -7,6 +7,7 @@
 namespace tarnvik::strong {
 
 std::uint16_t PackMove(const TMove& move) {
+    if (move.From == NoSquare) return 0;
     unsigned piece;
     if (move.From == move.To)
         piece = move.Piece;  // 0..4
@@ -44,31 +45,30 @@ void TTranspositionTable::Clear() {
     Generation = 0;
 }
 
-const TTableEntry* TTranspositionTable::Probe(std::uint64_t key) const {
+TTableHit TTranspositionTable::Probe(std::uint64_t key) const {
     const std::uint32_t check = static_cast<std::uint32_t>(key >> 32);
-    TBucket& bucket = BucketOf(key);
-    for (TTableEntry& e : bucket.Entries) {
-        if (e.Check == check && (e.AgeBound & 3) != BoundNone) {
-            // Still useful to this search.
-            e.AgeBound = static_cast<std::uint8_t>(Generation << 2 | (e.AgeBound & 3));
-            return &e;
-        }
+    for (TTableEntry& e : BucketOf(key).Entries) {
+        if (e.Check != check || !e.IsUsed()) continue;
+        // Still useful to this search.
+        e.SetGenerationBound(Generation, e.Bound());
+        return TTableHit{UnpackMove(e.Move), e.Score, e.Eval, e.Depth, e.Bound()};
     }
-    return nullptr;
+    return TTableHit{};
 }
 
-void TTranspositionTable::Store(std::uint64_t key, int score, int eval, int depth, TBound bound, std::uint16_t move) {
+void TTranspositionTable::Store(std::uint64_t key, int score, int eval, int depth, TBound bound, const TMove& move) {
     const std::uint32_t check = static_cast<std::uint32_t>(key >> 32);
+    std::uint16_t packed = PackMove(move);
     TBucket& bucket = BucketOf(key);
     TTableEntry* replace = &bucket.Entries[0];
     int worst = 1 << 30;
     for (TTableEntry& e : bucket.Entries) {
-        if (e.Check == check || (e.AgeBound & 3) == BoundNone) {
+        if (e.Check == check || !e.IsUsed()) {
             replace = &e;
             break;
         }
         // Shallow entries of old searches go first.
-        const int age = (Generation - (e.AgeBound >> 2)) & 63;
+        const int age = (Generation - e.Generation()) & (Generations - 1);
         const int worth = e.Depth - 4 * age;
         if (worth < worst) {
             worst = worth;
@@ -76,20 +76,20 @@ void TTranspositionTable::Store(std::uint64_t key, int score, int eval, int dept
         }
     }
     // Keep the move of the same position when the new result has none, and a
-    // deeper result of it unless the new one is exact.
-    if (replace->Check == check && (replace->AgeBound & 3) != BoundNone) {
-        if (move == 0) move = replace->Move;
-        if (bound != BoundExact && depth + 3 < replace->Depth && ((replace->AgeBound >> 2) == Generation)) {
-            replace->Move = move;
+    // deeper result of this search unless the new one is exact.
+    if (replace->Check == check && replace->IsUsed()) {
+        if (packed == 0) packed = replace->Move;
+        if (bound != BoundExact && depth + 3 < replace->Depth && replace->Generation() == Generation) {
+            replace->Move = packed;
             return;
         }
     }
     replace->Check = check;
-    replace->Move = move;
+    replace->Move = packed;
     replace->Score = static_cast<std::int16_t>(score);
     replace->Eval = static_cast<std::int16_t>(eval);
     replace->Depth = static_cast<std::int8_t>(std::clamp(depth, -100, 127));
-    replace->AgeBound = static_cast<std::uint8_t>(Generation << 2 | bound);
+    replace->SetGenerationBound(Generation, bound);
 }
 
 int TTranspositionTable::Usage() const {
@@ -97,7 +97,7 @@ int TTranspositionTable::Usage() const {
     int used = 0;
     for (std::size_t i = 0; i < sample; ++i)
         for (const TTableEntry& e : Buckets[i].Entries)
-            if ((e.AgeBound & 3) != BoundNone && (e.AgeBound >> 2) == Generation) ++used;
+            if (e.IsUsed() && e.Generation() == Generation) ++used;
     return sample == 0 ? 0 : static_cast<int>(used * 1000 / (sample * 4));
 }
 

@@ -14,7 +14,25 @@
 
 namespace tarnvik::strong {
 
+// What a stored score says of the true score: at most it (upper), at least it
+// (lower) or exactly it; None marks an empty entry.
 enum TBound : std::uint8_t { BoundNone = 0, BoundUpper = 1, BoundLower = 2, BoundExact = 3 };
+
+// Whether a stored score of this bound settles a search of the window
+// (alpha, beta): a lower bound at or above beta, an upper bound at or below
+// alpha, or an exact score.
+constexpr bool BoundSettles(TBound bound, int score, int alpha, int beta) {
+    return (bound == BoundLower && score >= beta) || (bound == BoundUpper && score <= alpha) || bound == BoundExact;
+}
+
+// A static score, moved to the stored score where a lower bound lies above it
+// or an upper bound below it.
+constexpr int BoundedEval(TBound bound, int score, int eval) {
+    return (bound == BoundLower && score > eval) || (bound == BoundUpper && score < eval) ? score : eval;
+}
+
+// The search that wrote an entry, counted modulo Generations.
+constexpr int Generations = 64;
 
 struct TTableEntry {
     std::uint32_t Check;  // the key's upper half
@@ -22,7 +40,14 @@ struct TTableEntry {
     std::int16_t Score;
     std::int16_t Eval;
     std::int8_t Depth;
-    std::uint8_t AgeBound;  // generation << 2 | bound
+    std::uint8_t GenerationBound;  // generation << 2 | bound: read through the accessors
+
+    TBound Bound() const { return static_cast<TBound>(GenerationBound & 3); }
+    int Generation() const { return GenerationBound >> 2; }
+    bool IsUsed() const { return Bound() != BoundNone; }
+    void SetGenerationBound(int generation, TBound bound) {
+        GenerationBound = static_cast<std::uint8_t>(generation << 2 | bound);
+    }
 };
 static_assert(sizeof(TTableEntry) == 12);
 
@@ -31,19 +56,32 @@ static_assert(sizeof(TTableEntry) == 12);
 std::uint16_t PackMove(const TMove& move);
 TMove UnpackMove(std::uint16_t packed);
 
+// What the table knows of a position, copied out of its entry when probed
+// (Bound None: nothing). The score is as stored, mates counted from the node.
+struct TTableHit {
+    TMove Move{NoSquare, NoSquare, 0};
+    int Score = 0;
+    int Eval = 0;
+    int Depth = 0;
+    TBound Bound = BoundNone;
+
+    bool Found() const { return Bound != BoundNone; }
+};
+
 class TTranspositionTable {
 public:
     explicit TTranspositionTable(std::size_t megabytes = 16);
     void Resize(std::size_t megabytes);
     void Clear();
     // A new search: older entries are replaced first.
-    void NewSearch() { Generation = static_cast<std::uint8_t>((Generation + 1) & 63); }
+    void NewSearch() { Generation = (Generation + 1) % Generations; }
 
     // Starts loading the bucket of the key into the cache.
     void Prefetch(std::uint64_t key) const { __builtin_prefetch(&BucketOf(key)); }
-    // The entry of the key, or null.
-    const TTableEntry* Probe(std::uint64_t key) const;
-    void Store(std::uint64_t key, int score, int eval, int depth, TBound bound, std::uint16_t move);
+    // What is stored for the key; the entry counts as this search's from now.
+    TTableHit Probe(std::uint64_t key) const;
+    // A move of none (From NoSquare) keeps the move stored for the position.
+    void Store(std::uint64_t key, int score, int eval, int depth, TBound bound, const TMove& move);
     // Per mille of a sample of entries written by this search.
     int Usage() const;
     std::size_t Megabytes() const { return SizeMb; }
@@ -61,7 +99,7 @@ private:
     std::unique_ptr<TBucket[]> Buckets;
     std::size_t BucketCount = 0;
     std::size_t SizeMb = 0;
-    std::uint8_t Generation = 0;
+    int Generation = 0;
 };
 
 }  // namespace tarnvik::strong

@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,10 +15,12 @@
 #include "GameEnd.h"
 #include "Notation.h"
 #include "RandomMove.h"
+#include "StrongBench.h"
 #include "StrongEval.h"
 #include "StrongPlayer.h"
 #include "StrongPosition.h"
 #include "Tchs.h"
+#include "TimeBudget.h"
 #include "TranspositionTable.h"
 
 using namespace tarnvik;
@@ -257,81 +259,112 @@ TEST(StrongSearch, TakesTheFourthRepetitionWhenLost) {
     EXPECT_EQ(r.Final.Score, 0);
 }
 
-// Stopping: the flag raised from another thread ends the search within a few
-// milliseconds (the figures are printed; the bound only catches a search
-// that does not look at the flag, which would run on for minutes).
-TEST(StrongSearch, StopFlagEndsTheSearchAtOnce) {
+// The strong search's fingerprint: the bench's positions to the bench's
+// depths (tarnvik-bench --strong) from a fresh player, and the nodes, score
+// and move of the last iteration. Any change of the search, its ordering, its
+// table or the evaluation shows here; a change meant to play differently
+// records the new figures (and is measured by a match).
+TEST(StrongSearch, BenchFingerprint) {
+    const struct {
+        const char* move;
+        int score;
+        std::uint64_t nodes;
+    } expected[] = {
+        {"g3g4", 2, 155016},
+        {"P@c5", 72, 38338},
+        {"e4d4", -460, 717013},
+        {"B@f2", 1254, 38259},
+    };
+    static_assert(std::size(expected) == std::size(StrongBenchPositions));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TStrongBenchPosition& p = StrongBenchPositions[i];
+        auto board = Board(p.Position ? p.Position : StartPositionText());
+        TStrongPlayer player;
+        TStrongLimits limits;
+        limits.Depth = p.Depth;
+        const TStrongResult r = player.Think(*board, limits, TStrongOptions{});
+        EXPECT_EQ(r.Final.Depth, p.Depth) << p.Name;
+        EXPECT_EQ(MoveToString(r.Move), expected[i].move) << p.Name;
+        EXPECT_EQ(r.Final.Score, expected[i].score) << p.Name;
+        EXPECT_EQ(r.Final.Nodes, expected[i].nodes) << p.Name;
+    }
+}
+
+// Stopping: the flag is read every 1024 nodes, so a flag raised after an
+// iteration ends the next one within that many nodes; raised from another
+// thread at any time, it ends the search with a legal move (the test waits
+// for the search: one that never looked at the flag would run to depth 64).
+TEST(StrongSearch, StopFlagEndsTheSearch) {
     auto b = Board("n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp");
+    {
+        TStrongPlayer player(4);
+        std::atomic<bool> stop{false};
+        std::uint64_t nodesAtStop = 0;
+        TStrongOptions options;
+        options.Stop = &stop;
+        options.OnIteration = [&](const TStrongProgress& p) {
+            if (p.Depth == 6) {
+                nodesAtStop = p.Nodes;
+                stop = true;
+            }
+        };
+        const TStrongResult r = player.Think(*b, TStrongLimits{}, options);
+        EXPECT_EQ(r.Final.Depth, 6);
+        EXPECT_GT(r.Final.Nodes, nodesAtStop);
+        EXPECT_LE(r.Final.Nodes, nodesAtStop + 1024);
+    }
     TStrongPlayer player(4);
-    std::vector<double> delays;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         std::atomic<bool> stop{false};
         TStrongOptions options;
         options.Stop = &stop;
-        std::chrono::steady_clock::time_point raised;
         std::thread stopper([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50 + 37 * round));
-            raised = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 37 * round));
             stop = true;
         });
         const TStrongResult r = player.Think(*b, TStrongLimits{}, options);
-        const auto returned = std::chrono::steady_clock::now();
         stopper.join();
-        delays.push_back(std::chrono::duration<double, std::milli>(returned - raised).count());
-        EXPECT_NE(r.Move.From, NoSquare);
+        auto copy = std::make_unique<TCBoard>(*b);
+        EXPECT_TRUE(copy->DoMove(r.Move)) << MoveToString(r.Move);
     }
-    std::printf("stop answered after (ms):");
-    for (const double d : delays) std::printf(" %.2f", d);
-    std::printf("\n");
-    for (const double d : delays) EXPECT_LT(d, 2000.0);
 }
 
-// The time manager: a move time is kept, less the margin for the answer; a
-// clock is shared out over the moves to come, never more than the time left
-// less a reserve, and more with an increment.
-TEST(StrongSearch, TimeBudgets) {
-    auto budget = [](std::int64_t moveTime, std::int64_t clock, std::int64_t increment, int movesToGo) {
-        TStrongLimits limits;
-        limits.MoveTimeMs = moveTime;
-        limits.ClockMs = clock;
-        limits.IncrementMs = increment;
-        limits.MovesToGo = movesToGo;
-        return StrongTimeBudget(limits);
-    };
-    EXPECT_EQ(budget(0, -1, 0, 0).HardMs, -1);
-    EXPECT_EQ(budget(1000, -1, 0, 0).HardMs, 985);
-    EXPECT_EQ(budget(1000, -1, 0, 0).SoftMs, 985);
-    EXPECT_GT(budget(1, -1, 0, 0).HardMs, 0);
-    for (const std::int64_t clock : {0, 5, 50, 200, 1000, 10000, 60000, 600000}) {
-        for (const std::int64_t increment : {0, 100, 2000}) {
-            for (const int movesToGo : {0, 1, 2, 10, 40}) {
-                const TTimeBudget b = budget(0, clock, increment, movesToGo);
-                EXPECT_GT(b.SoftMs, 0);
-                EXPECT_LE(b.SoftMs, b.HardMs);
-                // Room is left for the answer to arrive.
-                EXPECT_LE(b.HardMs, std::max<std::int64_t>(clock - clock / 50 - 20, clock / 2) + 1)
-                    << clock << "+" << increment << "/" << movesToGo;
-            }
-        }
-    }
-    EXPECT_GT(budget(0, 10000, 100, 0).SoftMs, budget(0, 10000, 0, 0).SoftMs);
-    EXPECT_GT(budget(0, 10000, 0, 2).SoftMs, budget(0, 10000, 0, 0).SoftMs);
-}
-
-// A search with a move time ends by itself (the figure is printed; the bound
-// only catches a search that does not look at its clock, which would run on
-// for minutes, since a loaded machine may delay any answer).
-TEST(StrongSearch, MoveTimeIsKept) {
+// The time limits on a clock of the test's own, one millisecond a reading
+// (the search reads it every 1024 nodes): a move time ends the search at the
+// first reading past its budget, a clock lets no iteration start after its
+// soft limit and stops the search at its hard one.
+TEST(StrongSearch, TimeLimitsAreKept) {
     auto b = Board("n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp");
-    TStrongPlayer player(4);
-    TStrongLimits limits;
-    limits.MoveTimeMs = 200;
-    const auto start = std::chrono::steady_clock::now();
-    const TStrongResult r = player.Think(*b, limits, TStrongOptions{});
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("200 ms move time: answered after %.1f ms, depth %d\n", ms, r.Final.Depth);
-    EXPECT_LT(ms, 5000.0);
-    EXPECT_GE(r.Final.Depth, 1);
+    for (const bool onClock : {false, true}) {
+        TStrongPlayer player(4);
+        TStrongLimits limits;
+        if (onClock) {
+            limits.ClockMs = 2000;
+            limits.IncrementMs = 50;
+        } else {
+            limits.MoveTimeMs = 100;
+        }
+        TMoveClock clock;
+        clock.MoveTimeMs = onClock ? -1 : limits.MoveTimeMs;
+        clock.TimeLeftMs = limits.ClockMs;
+        clock.IncrementMs = limits.IncrementMs;
+        const TTimeBudget budget = MoveTimeBudget(clock);
+        std::int64_t now = 0;
+        std::vector<std::int64_t> iterationEnds;
+        TStrongOptions options;
+        options.Clock = [&] { return now++; };
+        options.OnIteration = [&](const TStrongProgress& p) { iterationEnds.push_back(p.TimeMs); };
+        const TStrongResult r = player.Think(*b, limits, options);
+        ASSERT_FALSE(iterationEnds.empty());
+        for (std::size_t i = 0; i + 1 < iterationEnds.size(); ++i)
+            EXPECT_LT(iterationEnds[i], budget.SoftMs) << "iteration " << i + 1 << " started after the soft limit";
+        EXPECT_GE(now, budget.SoftMs);  // the search's time is the test's clock
+        EXPECT_GE(r.Final.TimeMs, budget.SoftMs);
+        EXPECT_LE(r.Final.TimeMs, budget.HardMs + 2);
+        EXPECT_LT(r.Final.Depth, StrongMaxDepth);
+        auto copy = std::make_unique<TCBoard>(*b);
+        EXPECT_TRUE(copy->DoMove(r.Move)) << MoveToString(r.Move);
+    }
 }
 
 // The beginner levels play legal moves, different ones with different seeds

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "EngineSession.h"
 #include "GameEnd.h"
 #include "Notation.h"
+#include "StrongPlayer.h"
 #include "Tchs.h"
 
 using namespace tooltest;
@@ -161,11 +163,11 @@ TEST(UciEngine, StrongPlayerReportsItsLinesAndKeepsTheClock) {
         if (!c.score.empty()) {
             EXPECT_NE(infos.back().find(c.score), std::string::npos) << infos.back();
         }
-        // Ended by the clock (printed; the bound only catches a search that
-        // does not look at it, on a machine that may be loaded).
+        // Ended by the clock, before the depth limit (the time is printed).
         if (c.go.find("time") != std::string::npos) {
             std::printf("%s: bestmove after %.1f ms\n", c.go.c_str(), ms);
-            EXPECT_LT(ms, 5000) << c.go;
+            const std::size_t at = infos.back().find("info depth ");
+            EXPECT_LT(std::atoi(infos.back().c_str() + at + 11), StrongMaxDepth) << infos.back();
         }
     }
 

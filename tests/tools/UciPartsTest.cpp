@@ -15,20 +15,20 @@ TEST(UciParts, TimeRule) {
         std::int64_t budget;  // -1: no time limit
     };
     const Case cases[] = {
-        {"movetime 1000", White, 990},
-        {"movetime 5", Black, 0},
-        {"movetime 500 wtime 100000 btime 100000", White, 490},  // movetime wins
-        {"wtime 60000 btime 30000", White, 2000},                // 60000 / 30
-        {"wtime 60000 btime 30000", Black, 1000},
-        {"wtime 60000 btime 60000 winc 1000 binc 0", White, 3000},
-        {"wtime 60000 btime 60000 winc 1000 binc 0", Black, 2000},
-        {"wtime 10000 btime 10000 movestogo 5", White, 2000},
-        {"wtime 1000 btime 1000 movestogo 1", White, 890},  // never more than the clock less a tenth and 10 ms
-        {"wtime 100 btime 100 winc 5000 binc 5000", Black, 80},
-        {"wtime 5 btime 5", White, 0},
-        {"wtime 1000 btime 1000 winc 9223372036854775807 binc 9223372036854775807", Black, 890},
-        {"movetime 9223372036854775807", White, INT32_MAX - 10},
-        {"wtime 9223372036854775807 btime 0 movestogo 1", White, INT32_MAX - INT32_MAX / 10 - 10},
+        {"movetime 1000", White, 985},  // less the margin for the answer
+        {"movetime 5", Black, 1},
+        {"movetime 500 wtime 100000 btime 100000", White, 485},  // movetime wins
+        {"wtime 60000 btime 30000", White, 1836},                // about a thirtieth
+        {"wtime 60000 btime 30000", Black, 917},
+        {"wtime 60000 btime 60000 winc 1000 binc 0", White, 2586},  // and three quarters of the increment
+        {"wtime 60000 btime 60000 winc 1000 binc 0", Black, 1836},
+        {"wtime 10000 btime 10000 movestogo 5", White, 1954},
+        {"wtime 1000 btime 1000 movestogo 1", White, 475},  // never more than half of what is left
+        {"wtime 100 btime 100 winc 5000 binc 5000", Black, 34},
+        {"wtime 5 btime 5", White, 1},
+        {"wtime 1000 btime 1000 winc 9223372036854775807 binc 9223372036854775807", Black, 475},
+        {"movetime 9223372036854775807", White, INT32_MAX - 15},
+        {"wtime 9223372036854775807 btime 0 movestogo 1", White, 1052266972},
         {"btime 1000", White, -1},
         {"depth 5", White, -1},
         {"nodes 1000", White, -1},
