@@ -51,10 +51,10 @@ QString XdgFolder(const QProcessEnvironment& environment, const char* variable, 
 
 }  // namespace
 
-const QString TGameFolders::DataFromExe = QStringLiteral(TARNVIK_DATA_FROM_EXE);
+const QString GameFolders::DataFromExe = QStringLiteral(TARNVIK_DATA_FROM_EXE);
 
-TGameFolders TGameFolders::Portable(const QString& folder) {
-    TGameFolders folders;
+GameFolders GameFolders::Portable(const QString& folder) {
+    GameFolders folders;
     folders.layout_ = TLayout::Portable;
     folders.dataFolder_ = folder;
     folders.settingsFile_ = QDir(folder).filePath(SettingsFileName);
@@ -62,11 +62,11 @@ TGameFolders TGameFolders::Portable(const QString& folder) {
     return folders;
 }
 
-QString TGameFolders::KeptGameFile() const {
+QString GameFolders::KeptGameFile() const {
     return QDir(QFileInfo(replaysFolder_).path()).filePath(QStringLiteral("Unfinished.txt"));
 }
 
-TGameFolders TGameFolders::Decide(const QString& exeFolder, const QProcessEnvironment& environment) {
+GameFolders GameFolders::Decide(const QString& exeFolder, const QProcessEnvironment& environment) {
     const QDir exe(exeFolder);
     // The data beside the executable, else under the prefix. When neither has
     // it, a start-up error names the file where it is looked for: under the
@@ -75,7 +75,7 @@ TGameFolders TGameFolders::Decide(const QString& exeFolder, const QProcessEnviro
     const bool dataBeside = QFileInfo::exists(exe.filePath(QStringLiteral("Docs/index.dat")));
     const QString data = dataBeside || !QFileInfo(installed).isDir() ? exeFolder : installed;
 
-    TGameFolders folders = Portable(exeFolder);
+    GameFolders folders = Portable(exeFolder);
     folders.dataFolder_ = data;
     // A Tarnvik.ini beside the executable in a writable folder: the portable
     // layout, whatever that name stands for (one that is no file is then
@@ -92,13 +92,13 @@ TGameFolders TGameFolders::Decide(const QString& exeFolder, const QProcessEnviro
     return folders;
 }
 
-TGameFolders TGameFolders::ForThisProgram() { return Decide(ExeFolder(), QProcessEnvironment::systemEnvironment()); }
+GameFolders GameFolders::ForThisProgram() { return Decide(ExeFolder(), QProcessEnvironment::systemEnvironment()); }
 
-QString TGameFolders::DataPath(const QString& relative) const { return QDir(dataFolder_).filePath(relative); }
+QString GameFolders::DataPath(const QString& relative) const { return QDir(dataFolder_).filePath(relative); }
 
-QString TGameFolders::DefaultSettingsFile() const { return DataPath(SettingsFileName); }
+QString GameFolders::DefaultSettingsFile() const { return DataPath(SettingsFileName); }
 
-void TGameFolders::PrepareSettings() {
+void GameFolders::PrepareSettings() {
     if (layout_ == TLayout::Portable || QFileInfo::exists(settingsFile_)) return;
     const QString defaults = DefaultSettingsFile();
     if (!QFileInfo(defaults).isFile())
@@ -124,7 +124,7 @@ void TGameFolders::PrepareSettings() {
     if (!problemPath_.isEmpty()) settingsFile_ = defaults;
 }
 
-QString TGameFolders::SettingsProblem() const {
+QString GameFolders::SettingsProblem() const {
     if (problemPath_.isEmpty()) return QString();
     if (problemIsFolder_) return FillText(TkText(TTkText::TkFolderCannotMake), {Native(problemPath_), problemReason_});
     return FillText(TkText(TTkText::TkFileCannotMake), {Native(problemPath_), problemReason_});

@@ -13,7 +13,7 @@
 
 namespace tarnvik {
 
-class TGameFolders {
+class GameFolders {
 public:
     enum class TLayout { Portable, Installed };
 
@@ -22,13 +22,13 @@ public:
     static const QString DataFromExe;
 
     // Everything in one folder: data, Tarnvik.ini and Replays/.
-    static TGameFolders Portable(const QString& folder);
+    static GameFolders Portable(const QString& folder);
     // The layout for an executable in exeFolder under the given environment
     // (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME; empty or relative values are
     // ignored). Looks at the file system but changes nothing.
-    static TGameFolders Decide(const QString& exeFolder, const QProcessEnvironment& environment);
+    static GameFolders Decide(const QString& exeFolder, const QProcessEnvironment& environment);
     // The running program's: its executable's folder and its environment.
-    static TGameFolders ForThisProgram();
+    static GameFolders ForThisProgram();
 
     TLayout Layout() const { return layout_; }
     // Docs/, Pics/ and the default settings; never written.

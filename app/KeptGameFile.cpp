@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "FileAccess.h"
-#include "TkTexts.h"
 #include "TkError.h"
+#include "TkTexts.h"
 
 namespace tarnvik {
 
@@ -17,7 +17,7 @@ QString KeptGameFile::SetAsidePath() const {
 void KeptGameFile::Save(const TGame& game) const {
     const QString folder = QFileInfo(Path()).path();
     if (!QDir().mkpath(folder))
-        throw TkError(TkError::Kind::FileAccess,
+        throw TkError(TkError::TKind::FileAccess,
                       FillText(TkText(TTkText::TkFolderCannotCreate), {QDir::toNativeSeparators(folder)}));
     const std::string text = WriteKeptGame(KeptGameOf(game));
     SaveFileBytes(Path(), QByteArray::fromStdString(text), TLinkPolicy::Refuse);

@@ -15,7 +15,7 @@ namespace tarnvik {
 
 class KeptGameFile {
 public:
-    explicit KeptGameFile(const TGameFolders& folders) : folders_(folders) {}
+    explicit KeptGameFile(const GameFolders& folders) : folders_(folders) {}
 
     QString Path() const { return folders_.KeptGameFile(); }
     // The name a damaged file is set aside as.
@@ -31,7 +31,7 @@ public:
     std::optional<TKeptGame> Load(QString* problem, QString* setAside) const;
 
 private:
-    const TGameFolders& folders_;
+    const GameFolders& folders_;
 };
 
 }  // namespace tarnvik

@@ -50,22 +50,22 @@ QString LanguageTexts::LanguageFile(int i) const { return ExtractField(list_.At(
 void LanguageTexts::CheckDocsFileName(const QString& name) const {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".") ||
         name == QLatin1String("..") || QDir::isAbsolutePath(name))
-        throw TkError(TkError::Kind::FileAccess, FillText(Text(TUiLine::LanguageFileRefused), {name}));
+        throw TkError(TkError::TKind::FileAccess, FillText(Text(TUiLine::LanguageFileRefused), {name}));
 }
 
 void LanguageTexts::Apply(int i) {
     const QString file = LanguageFile(i);
     const QString path = folders_.DataPath(QStringLiteral("Docs/") + file);
     if (file.isEmpty())
-        throw TkError(TkError::Kind::FileAccess,
+        throw TkError(TkError::TKind::FileAccess,
                       FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)}) + QLatin1Char(' ') +
                           FillText(Text(TUiLine::LanguageNoFile), {LanguageName(i)}));
     CheckDocsFileName(file);
-    TTextLines texts;
+    TkTextLines texts;
     texts.LoadFromFile(path, LanguageFileLimit);
     if (texts.Count() < LanguageLinesNeeded)
         throw TkError(
-            TkError::Kind::ListIndex,
+            TkError::TKind::ListIndex,
             FillText(Text(TUiLine::LanguageFileShort), {QDir::toNativeSeparators(path), QString::number(texts.Count()),
                                                         QString::number(LanguageLinesNeeded)}));
     texts_ = std::move(texts);

@@ -32,7 +32,7 @@ constexpr TUiLine EndReasonLine(TGameEnd end) {
 
 class LanguageTexts {
 public:
-    explicit LanguageTexts(const TGameFolders& folders) : folders_(folders) {}
+    explicit LanguageTexts(const GameFolders& folders) : folders_(folders) {}
 
     // Field n (from 1) of text split at any of the delimiters; empty when
     // there is no such field.
@@ -62,9 +62,9 @@ public:
     void CheckDocsFileName(const QString& name) const;
 
 private:
-    const TGameFolders& folders_;
-    TTextLines list_;
-    TTextLines texts_;
+    const GameFolders& folders_;
+    TkTextLines list_;
+    TkTextLines texts_;
     int applied_ = -1;
 };
 

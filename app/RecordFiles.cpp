@@ -55,11 +55,12 @@ TRecordStream RecordFiles::LoadFile(const QByteArray& path) {
 void RecordFiles::Save(const QString& name, const TRecordStream& record) const {
     const QString folder = folders_.ReplaysFolder();
     if (const TFileFault fault = MakeFolders(NativePath(folder).toStdString()))
-        throw TkError(TkError::Kind::FileAccess, FillText(TkText(TTkText::TkFolderCannotMake),
-                                                          {QDir::toNativeSeparators(folder), SystemText(fault.Errno)}));
+        throw TkError(
+            TkError::TKind::FileAccess,
+            FillText(TkText(TTkText::TkFolderCannotMake), {QDir::toNativeSeparators(folder), SystemText(fault.Errno)}));
     // The file must land directly in the Replays folder.
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-        throw TkError(TkError::Kind::FileAccess, texts_.Text(TUiLine::RecordNameSeparator));
+        throw TkError(TkError::TKind::FileAccess, texts_.Text(TUiLine::RecordNameSeparator));
     const QByteArray path = NativePath(QDir(folder).filePath(name + QString::fromLatin1(RecordExtension)));
     RaiseFileFault(path, WriteRecordFile(path.toStdString(), record));
 }

@@ -17,7 +17,7 @@ class LanguageTexts;
 
 class RecordFiles {
 public:
-    RecordFiles(const TGameFolders& folders, const LanguageTexts& texts) : folders_(folders), texts_(texts) {}
+    RecordFiles(const GameFolders& folders, const LanguageTexts& texts) : folders_(folders), texts_(texts) {}
 
     // The list item of a file name found in Replays ("game1.gam" -> "game1"),
     // readable whatever bytes the name holds.
@@ -47,7 +47,7 @@ public:
     QString NameProblem(const QString& name) const;
 
 private:
-    const TGameFolders& folders_;
+    const GameFolders& folders_;
     const LanguageTexts& texts_;
 };
 

@@ -15,9 +15,9 @@ const QString KeepDefault = QStringLiteral("-1");
 constexpr qint64 SettingsFileLimit = 64 * 1024;
 
 // Line i of the settings file; the error names the file and the line.
-const QString& SettingsLine(const TTextLines& lines, int i, const QString& path) {
+const QString& SettingsLine(const TkTextLines& lines, int i, const QString& path) {
     if (i >= lines.Count())
-        throw TkError(TkError::Kind::ListIndex,
+        throw TkError(TkError::TKind::ListIndex,
                       QStringLiteral("Settings file \"%1\": line %2 is missing (list index out of "
                                      "bounds; the file holds %3 line(s), it needs 6).")
                           .arg(path)
@@ -26,24 +26,24 @@ const QString& SettingsLine(const TTextLines& lines, int i, const QString& path)
     return lines.At(i);
 }
 
-int SettingsInteger(const TTextLines& lines, int i, const QString& path) {
+int SettingsInteger(const TkTextLines& lines, int i, const QString& path) {
     const QString& text = SettingsLine(lines, i, path);
     try {
         return StrToInt(text);
     } catch (const TkError& error) {
-        throw TkError(TkError::Kind::NotInteger,
+        throw TkError(TkError::TKind::NotInteger,
                       QStringLiteral("Settings file \"%1\", line %2: %3").arg(path).arg(i).arg(error.Message()));
     }
 }
 
 // A colour line: "-1" leaves colour as it is, anything else must be an integer.
-void ReadColourLine(const TTextLines& lines, int i, const QString& path, QColor& colour) {
+void ReadColourLine(const TkTextLines& lines, int i, const QString& path, QColor& colour) {
     if (SettingsLine(lines, i, path) == KeepDefault) return;
     colour = IntToColour(SettingsInteger(lines, i, path));
 }
 
 // A later line as a number in [low, high]; fallback when it is missing or does not fit.
-int LaterLine(const TTextLines& lines, int i, int low, int high, int fallback) {
+int LaterLine(const TkTextLines& lines, int i, int low, int high, int fallback) {
     if (i >= lines.Count()) return fallback;
     bool ok = false;
     const int value = lines.At(i).trimmed().toInt(&ok);
@@ -75,7 +75,7 @@ int SettingsFile::Language(int languages, const QString& listPath) const {
     if (language >= 0 && language < languages) return language;
     const QString held = languages == 0 ? QStringLiteral("no languages")
                                         : QStringLiteral("%1 language(s), numbered from 0").arg(languages);
-    throw TkError(TkError::Kind::ListIndex,
+    throw TkError(TkError::TKind::ListIndex,
                   QStringLiteral("Settings file \"%1\", line 2: %2 names no language of the list \"%3\", "
                                  "which holds %4.")
                       .arg(path_, SettingsLine(lines_, 2, path_), listPath, held));
@@ -110,7 +110,7 @@ QByteArray SettingsFileBytes(const Settings& settings, const QByteArray* line6) 
 void WriteSettingsFile(const QString& path, const Settings& settings) {
     std::optional<QByteArray> line6;
     try {
-        const QList<QByteArray> old = TTextLines::SplitLines(ReadFileBytes(path, SettingsFileLimit));
+        const QList<QByteArray> old = TkTextLines::SplitLines(ReadFileBytes(path, SettingsFileLimit));
         if (old.size() >= 7) line6 = old[6];
     } catch (const TkError&) {
         if (FileTypeOf(NativePath(path).toStdString()) != TFileType::Missing) throw;

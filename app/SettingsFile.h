@@ -70,7 +70,7 @@ public:
 
 private:
     QString path_;
-    TTextLines lines_;
+    TkTextLines lines_;
 };
 
 // The file as written at close: six values, the bytes of line6 unchanged

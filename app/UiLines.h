@@ -31,7 +31,6 @@ namespace tarnvik {
     X(RefusedNotInReserve, "There is no such piece in the reserve.")                                            \
     X(RefusedOccupied, "A piece can be dropped on an empty square only.")                                       \
     X(RefusedThinking, "Please wait: the computer is thinking.")                                                \
-    X(RefusedMoveShown, "Please wait until the move has been shown.")                                           \
     X(RefusedGameOver, "The game is over.")                                                                     \
     /* A draw offered to the computer: caption and text of the refusal. */                                      \
     X(DrawOfferCaption, "Draw offer")                                                                           \
@@ -137,7 +136,7 @@ namespace tarnvik {
     X(StrongLevel, "Strong")                                                                                    \
     /* A record name that would make a hidden file. */                                                          \
     X(RecordNameDot, "A record name cannot start with a dot.")                                                  \
-    TARNVIK_TK_LINE(X, TkFolderCannotMake)                                                                          \
+    TARNVIK_TK_LINE(X, TkFolderCannotMake)                                                                      \
     /* The move list shown on a narrow screen (the board's context menu, Ctrl+L). */                            \
     X(MoveListToggleCaption, "Show the move list")                                                              \
     /* Tips of the replay's step buttons, with their keys. */                                                   \
@@ -147,21 +146,20 @@ namespace tarnvik {
     X(LastMoveTip, "To the end (End)")                                                                          \
     /* The hint: the button, its tip, and the move found (%1 the move). */                                      \
     X(HintCaption, "Hint")                                                                                      \
-    X(HintTip, "The computer's best move here, shown and not played (H)")                                      \
+    X(HintTip, "The computer's best move here, shown and not played (H)")                                       \
     X(HintLine, "Hint: %1")                                                                                     \
-    /* The review: the button, the tip of its time box, its progress (%1 of %2), the graph's tip. */           \
+    /* The review: the button, the tip of its time box, its progress (%1 of %2). */                             \
     X(ReviewCaption, "Review")                                                                                  \
-    X(ReviewTimeTip, "Thinking time for each position")                                                        \
+    X(ReviewTimeTip, "Thinking time for each position")                                                         \
     X(ReviewProgress, "%1 of %2 positions")                                                                     \
-    X(ReviewGraphTip, "Score for White in pawns; a click goes to the move")                                         \
-    /* The menu's time control: caption, the box's items (%1 minutes, %2 seconds), the own choice's fields. */ \
+    /* The menu's time control: caption, the box's items (%1 minutes, %2 seconds), the own choice's fields. */  \
     X(ClockCaption, "Clock")                                                                                    \
     X(NoClockItem, "No clock")                                                                                  \
     X(ClockPresetItem, "%1 min + %2 s")                                                                         \
     X(OwnClockItem, "Own choice")                                                                               \
     X(ClockMinutesCaption, "Minutes per side")                                                                  \
-    X(ClockIncrementCaption, "Seconds added per move")                                                         \
-    /* A loss on time: the end message's reason, the move list's end line (%1 the side). */                    \
+    X(ClockIncrementCaption, "Seconds added per move")                                                          \
+    /* A loss on time: the end message's reason, the move list's end line (%1 the side). */                     \
     X(EndLostOnTime, "The other side ran out of time.")                                                         \
     X(SideLostOnTime, "%1 lost on time.")                                                                       \
     /* The unfinished game kept between runs: resumed; not resumed (%1 why); set aside (%1 the file). */        \

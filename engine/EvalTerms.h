@@ -112,13 +112,13 @@ constexpr int PawnMaterialOf(std::uint64_t terms) {
     return static_cast<int>(terms >> (StaticBits + PieceMaterialBits));
 }
 
-struct PieceTerms {
+struct TPieceTerms {
     std::uint64_t OnBoard[2][10][64];  // by colour, kind and square
     std::uint64_t InHand[10];          // a captured piece of the kind, in the captor's hand
 };
 
-constexpr PieceTerms MakePieceTerms() {
-    PieceTerms t{};
+constexpr TPieceTerms MakePieceTerms() {
+    TPieceTerms t{};
     for (int kind = 0; kind < 10; ++kind) {
         const int pieceMaterial = kind == Pawn ? 0 : PieceValue[kind];
         const int pawnMaterial = kind == Pawn ? PieceValue[Pawn] : 0;
@@ -137,7 +137,7 @@ constexpr PieceTerms MakePieceTerms() {
     return t;
 }
 
-inline constexpr PieceTerms ThePieceTerms = MakePieceTerms();
+inline constexpr TPieceTerms ThePieceTerms = MakePieceTerms();
 
 // The sums of a board and its hands, square by square.
 inline void BoardSums(const TPieceColour* colour, const TPieceKind* kind, const std::uint8_t (&reserve)[2][6],

@@ -64,12 +64,12 @@ constexpr int ShelterPenaltyOf(int colour, int own, int enemy) {
     return p;
 }
 
-struct ShelterTable {
+struct TShelterTable {
     std::int8_t Penalty[2][8][8];
 };
 
-constexpr ShelterTable MakeShelterTable() {
-    ShelterTable t{};
+constexpr TShelterTable MakeShelterTable() {
+    TShelterTable t{};
     for (int colour = 0; colour < 2; ++colour)
         for (int own = 0; own < 8; ++own)
             for (int enemy = 0; enemy < 8; ++enemy)
@@ -77,7 +77,7 @@ constexpr ShelterTable MakeShelterTable() {
     return t;
 }
 
-constexpr ShelterTable TheShelterTable = MakeShelterTable();
+constexpr TShelterTable TheShelterTable = MakeShelterTable();
 
 // Rearmost pawn rows are 0..7.
 inline int ShelterPenalty(int colour, int own, int enemy) {

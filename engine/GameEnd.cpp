@@ -62,6 +62,16 @@ bool FindFirstLegalMove(TCBoard& board, TMove& move) {
     return false;
 }
 
+bool PlayableClassicMove(TCBoard& board, TMove& move) {
+    board.FindBestMove();
+    move = board.PrincipalVariation[0][0];
+    const bool accepted = move.From < 64 && board.DoMove(move);
+    if (accepted) board.UndoMove();
+    board.Ply = 0;
+    board.GenerateMoves(false);
+    return accepted || FindFirstLegalMove(board, move);
+}
+
 std::vector<TMove> LegalMoves(TCBoard& board) {
     std::vector<TMove> legal;
     const int end = std::min<int>(board.RootMoveCount(), MaxMoveListEntries);

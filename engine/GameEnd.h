@@ -64,6 +64,12 @@ inline bool IsResultText(std::string_view text) { return PointsOfResultText(text
 // when the side to move has none. The board is left as it was. Ply must be 0.
 bool FindFirstLegalMove(TCBoard& board, TMove& move);
 
+// The classic player's answer as the game plays it: FindBestMove under the
+// board's limits, and its move when DoMove accepts it, else the first legal
+// move of the regenerated ply-0 list; false when there is none. The board is
+// left at the position with its ply-0 list regenerated.
+bool PlayableClassicMove(TCBoard& board, TMove& move);
+
 // The moves of the ply-0 list that DoMove accepts, in list order. The board
 // is left as it was. Ply must be 0.
 std::vector<TMove> LegalMoves(TCBoard& board);

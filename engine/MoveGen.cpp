@@ -9,7 +9,7 @@
 namespace tarnvik {
 
 namespace tables {
-constexpr Tables TheTables = MakeTables();
+constexpr TMoveTables TheTables = MakeTables();
 }  // namespace tables
 
 using tables::NearestOnRay;

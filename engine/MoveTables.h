@@ -12,13 +12,13 @@ namespace tarnvik::tables {
 // 10 x 12 frame: cell 21 + 10 * row + column holds the square, others -1.
 constexpr int FrameCell(int square) { return 21 + 10 * RowOf(square) + ColumnOf(square); }
 
-struct Frame {
+struct TFrame {
     std::int8_t Mailbox[120];
     std::uint8_t Mailbox64[64];
 };
 
-constexpr Frame MakeFrame() {
-    Frame f{};
+constexpr TFrame MakeFrame() {
+    TFrame f{};
     for (int i = 0; i < 120; ++i) f.Mailbox[i] = -1;
     for (int sq = 0; sq < 64; ++sq) {
         f.Mailbox[FrameCell(sq)] = static_cast<std::int8_t>(sq);
@@ -26,7 +26,7 @@ constexpr Frame MakeFrame() {
     }
     return f;
 }
-inline constexpr Frame TheFrame = MakeFrame();
+inline constexpr TFrame TheFrame = MakeFrame();
 
 // The eight frame directions in the king's order; bishops use 0, 2, 5, 7 and
 // rooks 1, 3, 4, 6 (which is the order of their own direction lists).
@@ -37,31 +37,31 @@ constexpr bool IsDiagonalDirection(int d) { return d == 0 || d == 2 || d == 5 ||
 
 // Step rules as (row, column) steps, per colour and kind, in generation order.
 // Sliding kinds list only their steps here (none for the plain bishop and rook).
-struct StepRule {
+struct TStepRule {
     int Count;
     int Rows[8];
     int Columns[8];
 };
 
-constexpr StepRule Rule(TPieceColour colour, TPieceKind kind) {
+constexpr TStepRule Rule(TPieceColour colour, TPieceKind kind) {
     const bool white = colour == White;
     switch (kind) {
-        case Pawn: return white ? StepRule{1, {-1}, {0}} : StepRule{1, {+1}, {0}};
+        case Pawn: return white ? TStepRule{1, {-1}, {0}} : TStepRule{1, {+1}, {0}};
         case Knight:
-            return white ? StepRule{4, {-2, -2, 0, 0}, {-1, +1, +1, -1}}
-                         : StepRule{4, {+2, +2, 0, 0}, {+1, -1, +1, -1}};
+            return white ? TStepRule{4, {-2, -2, 0, 0}, {-1, +1, +1, -1}}
+                         : TStepRule{4, {+2, +2, 0, 0}, {+1, -1, +1, -1}};
         case Queen:
         case PromotedPawn:
         case PromotedKnight:
-            return white ? StepRule{6, {0, 0, -1, +1, -1, -1}, {+1, -1, 0, 0, +1, -1}}
-                         : StepRule{6, {0, 0, -1, +1, +1, +1}, {+1, -1, 0, 0, -1, +1}};
-        case King: return StepRule{8, {-1, -1, -1, 0, 0, +1, +1, +1}, {-1, 0, +1, -1, +1, -1, 0, +1}};
+            return white ? TStepRule{6, {0, 0, -1, +1, -1, -1}, {+1, -1, 0, 0, +1, -1}}
+                         : TStepRule{6, {0, 0, -1, +1, +1, +1}, {+1, -1, 0, 0, -1, +1}};
+        case King: return TStepRule{8, {-1, -1, -1, 0, 0, +1, +1, +1}, {-1, 0, +1, -1, +1, -1, 0, +1}};
         case PromotedBishop:
-            return white ? StepRule{4, {0, 0, -1, +1}, {+1, -1, 0, 0}} : StepRule{4, {0, 0, +1, -1}, {+1, -1, 0, 0}};
+            return white ? TStepRule{4, {0, 0, -1, +1}, {+1, -1, 0, 0}} : TStepRule{4, {0, 0, +1, -1}, {+1, -1, 0, 0}};
         case PromotedRook:
-            return white ? StepRule{4, {+1, +1, -1, -1}, {+1, -1, +1, -1}}
-                         : StepRule{4, {-1, -1, +1, +1}, {+1, -1, +1, -1}};
-        default: return StepRule{0, {}, {}};
+            return white ? TStepRule{4, {+1, +1, -1, -1}, {+1, -1, +1, -1}}
+                         : TStepRule{4, {-1, -1, +1, +1}, {+1, -1, +1, -1}};
+        default: return TStepRule{0, {}, {}};
     }
 }
 
@@ -69,7 +69,7 @@ constexpr StepRule Rule(TPieceColour colour, TPieceKind kind) {
 constexpr bool SlidesDiagonally(TPieceKind k) { return k == Bishop || k == PromotedBishop; }
 constexpr bool SlidesOrthogonally(TPieceKind k) { return k == Rook || k == PromotedRook; }
 
-struct Tables {
+struct TMoveTables {
     // On-board step targets of a piece, in generation order.
     std::uint8_t StepCount[2][10][64];
     std::uint8_t Steps[2][10][64][8];
@@ -95,13 +95,13 @@ struct Tables {
     std::uint64_t SlideMask[10][64];
 };
 
-constexpr Tables MakeTables() {
-    Tables t{};
+constexpr TMoveTables MakeTables() {
+    TMoveTables t{};
     for (int sq = 0; sq < 64; ++sq) {
         const int r = RowOf(sq), c = ColumnOf(sq);
         for (int colour = 0; colour < 2; ++colour) {
             for (int kind = 0; kind < 10; ++kind) {
-                const StepRule rule = Rule(static_cast<TPieceColour>(colour), static_cast<TPieceKind>(kind));
+                const TStepRule rule = Rule(static_cast<TPieceColour>(colour), static_cast<TPieceKind>(kind));
                 int n = 0;
                 for (int i = 0; i < rule.Count; ++i) {
                     const int rr = r + rule.Rows[i], cc = c + rule.Columns[i];
@@ -145,7 +145,7 @@ constexpr Tables MakeTables() {
     return t;
 }
 
-extern const Tables TheTables;
+extern const TMoveTables TheTables;
 
 // The nearest square of a non-empty set on a ray in direction d.
 inline int NearestOnRay(int d, std::uint64_t squares) {

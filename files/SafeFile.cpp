@@ -96,9 +96,9 @@ bool IsSaveFileFor(std::string_view entry, const std::string& name) {
 std::size_t RemoveSaveFilesIn(const std::string& folder, const std::string& name) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return 0;
-    struct Closer {
+    struct TCloser {
         DIR* dir;
-        ~Closer() { closedir(dir); }
+        ~TCloser() { closedir(dir); }
     } closer{dir};
     const int folderFd = dirfd(dir);
     std::vector<std::string> candidates;
@@ -192,9 +192,9 @@ TFileFault ReadRegularFile(const std::string& path, std::uint64_t limit, std::st
         fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Fault(errno == ENOENT ? TFileFault::TKind::Missing : TFileFault::TKind::Open, errno);
-    struct Closer {
+    struct TCloser {
         int fd;
-        ~Closer() { close(fd); }
+        ~TCloser() { close(fd); }
     } closer{fd};
     if (fstat(fd, &st) != 0) return Fault(TFileFault::TKind::Open, errno);
     if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
@@ -319,9 +319,9 @@ TFileFault SaveFileAtomically(const std::string& path, const void* data, std::si
 TFileFault ListFolder(const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return Fault(errno == ENOENT ? TFileFault::TKind::Missing : TFileFault::TKind::Open, errno);
-    struct Closer {
+    struct TCloser {
         DIR* dir;
-        ~Closer() { closedir(dir); }
+        ~TCloser() { closedir(dir); }
     } closer{dir};
     std::vector<std::string> found;
     for (;;) {
@@ -349,7 +349,8 @@ TFileFault MakeFolders(const std::string& folder, unsigned mode) {
         const std::string part = folder.substr(0, end);
         struct stat st {};
         if (!part.empty() && part.back() != '/' && stat(part.c_str(), &st) != 0) {
-            if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && !(errno == EEXIST && stat(part.c_str(), &st) == 0)) {
+            if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 &&
+                !(errno == EEXIST && stat(part.c_str(), &st) == 0)) {
                 TFileFault fault = Fault(TFileFault::TKind::Create, errno);
                 fault.Target = part;
                 return fault;

@@ -122,7 +122,7 @@ QString FileFaultMessage(const QByteArray& nativePath, const TFileFault& fault) 
 }
 
 void RaiseFileFault(const QByteArray& nativePath, const TFileFault& fault) {
-    if (fault) throw TkError(TkError::Kind::FileAccess, FileFaultMessage(nativePath, fault));
+    if (fault) throw TkError(TkError::TKind::FileAccess, FileFaultMessage(nativePath, fault));
 }
 
 QByteArray ReadFileBytes(const QString& path, qint64 limit) {
@@ -136,7 +136,7 @@ QByteArray ReadFileBytes(const QString& path, qint64 limit) {
         TFileFault memory;
         memory.Kind = TFileFault::TKind::OutOfMemory;
         memory.Size = bytes.size();
-        throw TkError(TkError::Kind::FileAccess, FileFaultMessage(nativePath, memory));
+        throw TkError(TkError::TKind::FileAccess, FileFaultMessage(nativePath, memory));
     }
 }
 
@@ -152,8 +152,8 @@ QList<QByteArray> ListFolderFiles(const QString& folder) {
     const TFileFault fault = ListFolder(ToStd(native), names);
     if (fault.Kind == TFileFault::TKind::Missing) return {};
     if (fault)
-        throw TkError(TkError::Kind::FileAccess, FillText(TkText(TTkText::TkFolderCannotRead),
-                                                          {ReadableFileName(native), SystemText(fault.Errno)}));
+        throw TkError(TkError::TKind::FileAccess, FillText(TkText(TTkText::TkFolderCannotRead),
+                                                           {ReadableFileName(native), SystemText(fault.Errno)}));
     QList<QByteArray> list;
     list.reserve(static_cast<qsizetype>(names.size()));
     for (const std::string& name : names) list.append(QByteArray::fromStdString(name));

@@ -73,15 +73,15 @@ void TkPicture::LoadFromFile(const QString& path, qint64 limit) {
     try {
         QByteArray bytes = ReadFileBytes(path, limit);
         const QString truncation = TruncationOf(bytes);
-        if (!truncation.isEmpty()) throw TkError(TkError::Kind::FileAccess, PictureFault(path, truncation));
+        if (!truncation.isEmpty()) throw TkError(TkError::TKind::FileAccess, PictureFault(path, truncation));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "bmp");
         const QImage image = reader.read();
-        if (image.isNull()) throw TkError(TkError::Kind::FileAccess, PictureFault(path, reader.errorString()));
+        if (image.isNull()) throw TkError(TkError::TKind::FileAccess, PictureFault(path, reader.errorString()));
         Assign(image);
     } catch (const std::bad_alloc&) {
-        throw TkError(TkError::Kind::FileAccess, PictureFault(path, QStringLiteral("there is not enough memory.")));
+        throw TkError(TkError::TKind::FileAccess, PictureFault(path, QStringLiteral("there is not enough memory.")));
     }
 }
 

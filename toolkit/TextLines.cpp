@@ -28,7 +28,7 @@ List SplitAtLineEnds(const Text& text) {
 
 }  // namespace
 
-void TTextLines::LoadFromFile(const QString& path, qint64 limit) {
+void TkTextLines::LoadFromFile(const QString& path, qint64 limit) {
     const QByteArray bytes = ReadFileBytes(path, limit);
     try {
         lines_ = SplitLines(QString::fromLocal8Bit(bytes));
@@ -36,23 +36,23 @@ void TTextLines::LoadFromFile(const QString& path, qint64 limit) {
         TFileFault fault;
         fault.Kind = TFileFault::TKind::OutOfMemory;
         fault.Size = static_cast<std::uint64_t>(bytes.size());
-        throw TkError(TkError::Kind::FileAccess, FileFaultMessage(NativePath(path), fault));
+        throw TkError(TkError::TKind::FileAccess, FileFaultMessage(NativePath(path), fault));
     }
 }
 
-void TTextLines::SaveToFile(const QString& path, TLinkPolicy links) const {
+void TkTextLines::SaveToFile(const QString& path, TLinkPolicy links) const {
     QByteArray bytes;
     for (const QString& line : lines_) bytes += line.toLocal8Bit() + "\r\n";
     SaveFileBytes(path, bytes, links);
 }
 
-QStringList TTextLines::SplitLines(const QString& text) { return SplitAtLineEnds<QString, QStringList>(text); }
+QStringList TkTextLines::SplitLines(const QString& text) { return SplitAtLineEnds<QString, QStringList>(text); }
 
-QList<QByteArray> TTextLines::SplitLines(const QByteArray& bytes) {
+QList<QByteArray> TkTextLines::SplitLines(const QByteArray& bytes) {
     return SplitAtLineEnds<QByteArray, QList<QByteArray>>(bytes);
 }
 
-const QString& TTextLines::At(qsizetype i) const {
+const QString& TkTextLines::At(qsizetype i) const {
     if (i < 0 || i >= lines_.size()) throw TkError::ListIndex(i, lines_.size());
     return lines_[i];
 }

@@ -10,10 +10,10 @@
 
 namespace tarnvik {
 
-class TTextLines {
+class TkTextLines {
 public:
-    TTextLines() = default;
-    explicit TTextLines(QStringList lines) : lines_(std::move(lines)) {}
+    TkTextLines() = default;
+    explicit TkTextLines(QStringList lines) : lines_(std::move(lines)) {}
 
     // Replaces the lines by the file's, read as 8-bit text in the system code
     // page with CR LF, CR or LF line ends. Only a regular file of at most

@@ -6,22 +6,22 @@
 
 namespace tarnvik {
 
-TkError::TkError(Kind kind, const QString& message)
+TkError::TkError(TKind kind, const QString& message)
     : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
 
 TkError TkError::FileAccess(const QString& path, const QString& reason) {
     QString text = FillText(TkText(TTkText::TkFileCannotUse), {QDir::toNativeSeparators(path)});
     if (!reason.isEmpty()) text += QLatin1Char(' ') + reason;
-    return TkError(Kind::FileAccess, text);
+    return TkError(TKind::FileAccess, text);
 }
 
 TkError TkError::ListIndex(qsizetype index, qsizetype count) {
-    return TkError(Kind::ListIndex,
+    return TkError(TKind::ListIndex,
                    QStringLiteral("List index out of bounds (%1); the list holds %2 line(s).").arg(index).arg(count));
 }
 
 TkError TkError::NotInteger(const QString& text) {
-    return TkError(Kind::NotInteger, QStringLiteral("'%1' is not a valid integer value.").arg(TextExcerpt(text)));
+    return TkError(TKind::NotInteger, QStringLiteral("'%1' is not a valid integer value.").arg(TextExcerpt(text)));
 }
 
 QString ErrorMessage(const std::exception& error) {

@@ -9,11 +9,11 @@ namespace tarnvik {
 
 class TkError : public std::runtime_error {
 public:
-    enum class Kind { FileAccess, ListIndex, NotInteger, Other };
+    enum class TKind { FileAccess, ListIndex, NotInteger, Other };
 
-    TkError(Kind kind, const QString& message);
+    TkError(TKind kind, const QString& message);
 
-    Kind ErrorKind() const { return kind_; }
+    TKind ErrorKind() const { return kind_; }
     // The message as shown to the player.
     QString Message() const { return message_; }
 
@@ -25,7 +25,7 @@ public:
     static TkError NotInteger(const QString& text);
 
 private:
-    Kind kind_;
+    TKind kind_;
     QString message_;
 };
 

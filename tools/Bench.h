@@ -6,7 +6,7 @@
 namespace tarnvik {
 
 // A position of a bench section with its depths.
-struct BenchPosition {
+struct TBenchPosition {
     const char* Name;
     const char* Position;  // in the position notation; nullptr: the start position
     int Depth;             // full run
@@ -28,7 +28,7 @@ void RunStrongBench(bool quick);
 void RunReviewBench(int msPerPosition);
 
 // The position of a bench position's text.
-inline std::string_view PositionText(const BenchPosition& p) {
+inline std::string_view PositionText(const TBenchPosition& p) {
     return p.Position ? std::string_view(p.Position) : std::string_view(StartPositionText());
 }
 

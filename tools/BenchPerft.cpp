@@ -13,7 +13,7 @@ namespace tarnvik {
 
 namespace {
 
-const BenchPosition PerftPositions[] = {
+const TBenchPosition PerftPositions[] = {
     {"start", nullptr, 6, 5},
     {"hands", "1n1krqnb/1q6/p1pp1ppp/1pq5/1P2p3/P1NP1NP1/1BQ5/3KR3 b Bppppb", 5, 4},
     {"promoted", "n6Q/1pk2G2/p4G2/2pp2pp/P2cB1B1/Q6P/3K1p2/NsB2N1R w PPNQpppq", 4, 3},
@@ -27,7 +27,7 @@ void PrintRow(const char* kind, const char* name, int depth, std::uint64_t nodes
 }
 
 template <typename F>
-void Measure(const char* kind, const BenchPosition& p, int depth, F count) {
+void Measure(const char* kind, const TBenchPosition& p, int depth, F count) {
     auto board = std::make_unique<TCBoard>();
     std::string error;
     if (!SetPosition(*board, PositionText(p), &error)) {
@@ -45,10 +45,10 @@ void Measure(const char* kind, const BenchPosition& p, int depth, F count) {
 
 void RunPerftBench(bool quick) {
     std::printf("%-14s %-10s %5s %12s %9s %12s\n", "section", "position", "depth", "nodes", "seconds", "nodes/s");
-    for (const BenchPosition& p : PerftPositions)
+    for (const TBenchPosition& p : PerftPositions)
         Measure("perft", p, quick ? p.QuickDepth : p.Depth, [](TCBoard& b, int d) { return Perft(b, d); });
     // The same tree with the last ply made move by move.
-    const BenchPosition& start = PerftPositions[0];
+    const TBenchPosition& start = PerftPositions[0];
     Measure("perft-making", start, quick ? 4 : 5, [](TCBoard& b, int d) { return PerftByMaking(b, d); });
 }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t BenchSeed = 20240;
 constexpr std::int32_t NoTimeLimit = 100000000;
 
-constexpr BenchPosition SearchPositions[] = {
+constexpr TBenchPosition SearchPositions[] = {
     {"opening", nullptr, 7, 5},
     {"middle game", "n1rqk1qn/CP6/3p1ppb/1p2p3/PcpP2P1/3NPPN1/pB1Q2R1/2K1Q3 w PPp", 6, 4},
     {"endgame", "3k4/8/1p2p3/8/2P1N3/6P1/3K4/8 w r", 7, 5},
@@ -32,7 +32,7 @@ void RunSearchBench(bool quick) {
                 "seconds", "nodes/s");
     long long allNodes = 0;
     double allSeconds = 0;
-    for (const BenchPosition& p : SearchPositions) {
+    for (const TBenchPosition& p : SearchPositions) {
         // A fresh engine each time: the root moves are ordered by the history
         // counters, which a previous search leaves behind.
         auto board = std::make_unique<TCBoard>();
@@ -66,7 +66,7 @@ void RunTimedSearchBench() {
     constexpr std::int32_t BudgetsMs[] = {1000, 7000, 30000};
     std::printf("%-14s %-11s %7s %5s %-8s %6s %12s %9s %9s\n", "section", "position", "budget", "depth", "move",
                 "score", "nodes", "seconds", "cpu");
-    for (const BenchPosition& p : SearchPositions) {
+    for (const TBenchPosition& p : SearchPositions) {
         for (const std::int32_t budget : BudgetsMs) {
             auto board = std::make_unique<TCBoard>();
             std::string error;

@@ -296,17 +296,9 @@ void TUciEngine::RunSearch(bool holdAnswer, std::uint32_t seed) {
         Write(std::string("info depth 0 score ") + (b.IsInCheck(b.Side) ? "mate 0" : "cp 0"));
     } else {
         if (seed != 0) b.SeedRandom(seed);
-        b.FindBestMove();
-        best = b.PrincipalVariation[0][0];
+        found = PlayableClassicMove(b, best);
         if (b.LastDepth == 0 && b.NodeCount == 0 && b.UndoCount <= 1 && b.Side == Black)
             Report("fixed reply to the first move");
-        // The game plays the search's move, or the first legal move of the
-        // regenerated list when that move is refused.
-        found = best.From < 64 && b.DoMove(best);
-        if (found) b.UndoMove();
-        b.Ply = 0;
-        b.GenerateMoves(false);
-        if (!found) found = FindFirstLegalMove(b, best);
     }
     if (holdAnswer) WaitForStop();
     Write("bestmove " + (found ? MoveToString(best) : std::string("(none)")));

@@ -66,7 +66,7 @@ struct TSettings {
 };
 
 // One engine of the match: its process, its name and whether it is ready.
-struct TPlayer {
+struct TMatchEngine {
     TEngineProcess Process;
     std::string Name;
     bool Started = false;
@@ -118,7 +118,7 @@ std::string CleanName(std::string_view name) {
 }
 
 // Starts an engine and sets it up for the variant; false with the reason.
-bool StartPlayer(TPlayer& player, const TSettings& settings, int index, std::string& error) {
+bool StartPlayer(TMatchEngine& player, const TSettings& settings, int index, std::string& error) {
     const std::string& command = settings.Command[index];
     if (!player.Process.Start(command, &error)) return false;
     const auto deadline = TClock::now() + std::chrono::milliseconds(StartupWaitMs(settings));
@@ -225,7 +225,7 @@ struct TGameResult {
 };
 
 // Plays one game; white and black point at the two players.
-TGameResult PlayGame(TPlayer* players[2], const TOpening& opening, const TSettings& settings) {
+TGameResult PlayGame(TMatchEngine* players[2], const TOpening& opening, const TSettings& settings) {
     TGameResult result;
     auto board = std::make_unique<TCBoard>();
     SetUciPosition(*board, PositionCommand(opening, {}).substr(9));
@@ -252,7 +252,7 @@ TGameResult PlayGame(TPlayer* players[2], const TOpening& opening, const TSettin
 
     for (;;) {
         const TPieceColour side = board->Side;
-        TPlayer& player = *players[side];
+        TMatchEngine& player = *players[side];
         std::string go = "go";
         std::int64_t limitMs = -1;
         if (settings.Depth > 0) go += " depth " + std::to_string(settings.Depth);
@@ -385,7 +385,7 @@ int RunMatch(int argc, char** argv) {
         }
     }
 
-    TPlayer players[2];
+    TMatchEngine players[2];
     TMatchScore score;  // of engine 1
     bool broken = false;
     for (int game = 0; game < s.Games && !broken; ++game) {
@@ -406,7 +406,7 @@ int RunMatch(int argc, char** argv) {
             results << "\n# result | how it ended | White | Black | position startpos|fen ... moves ...\n";
         }
         const int white = game % 2;  // engine 1 takes White in the even games
-        TPlayer* seats[2] = {&players[white], &players[1 - white]};
+        TMatchEngine* seats[2] = {&players[white], &players[1 - white]};
         const std::string whiteName = seats[White]->Name, blackName = seats[Black]->Name;
         const TOpening& opening = openings[static_cast<std::size_t>(game / 2) % openings.size()];
         const TGameResult r = PlayGame(seats, opening, s);
@@ -429,7 +429,7 @@ int RunMatch(int argc, char** argv) {
             results.flush();
         }
     }
-    for (TPlayer& p : players) p.Process.Close();
+    for (TMatchEngine& p : players) p.Process.Close();
     if (score.Games() == 0) return 1;
 
     std::printf("\n%s against %s: %d games, wins %d, draws %d, losses %d\n", players[0].Name.c_str(),

@@ -6,21 +6,25 @@
 //       the start position, kept when the strong player scores the position
 //       within a pawn and a half for either side, one a line as tarnvik-match
 //       reads them ("startpos moves ...").
-//   tarnvik-tune selfplay --games N --nodes K [--seed S] [--openings FILE] --out FILE
-//       games of the strong player against itself, K nodes a move, after a
-//       few random moves from each opening; written as tarnvik-match writes
-//       its results (one game a line), so that both kinds of games feed the fit.
-//   tarnvik-tune fit [--epochs N] [--rate R] [--write FILE] GAMES...
+//   tarnvik-tune selfplay [--player strong|classic] --games N --nodes K [--seed S]
+//                         [--random-plies R] [--openings FILE] --out FILE
+//       games of a player against itself, K nodes a move, after R random
+//       moves (6) from each opening; appended to FILE as tarnvik-match writes
+//       its results (one game a line), so that both kinds of games feed the
+//       fit. The classic player's games depend on nothing but the seed.
+//   tarnvik-tune fit [--start FILE] [--epochs N] [--rate R] [--write FILE] GAMES...
 //       reads the games, takes their quiet positions (side to move not in
 //       check, no capture that wins material) with the game's result, and
 //       fits the weights so that a logistic curve of the score predicts the
 //       results (least squares, full-batch gradient descent with Adam, each
-//       weight pulled back towards its present value by --regularise).
-//       Every tenth game is held out of the fit and its error printed.
+//       weight pulled back towards where it started by --regularise). It
+//       starts from the weights of FILE ("name value" lines), else from those
+//       in use. Every tenth game is held out of the fit and its error printed.
 //       Prints the error before and after, and writes the weights as C++
 //       source when --write names a file.
 //
-// The recipe behind the weights in the repository is in docs/ (strength).
+// scripts/strong-weights.sh is the recipe of the weights in the repository
+// (docs/strong-player.md).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -51,10 +55,10 @@ int Usage(const char* message) {
     if (message) std::fprintf(stderr, "tarnvik-tune: %s\n", message);
     std::fprintf(stderr,
                  "usage: tarnvik-tune openings --count N [--plies P] [--seed S] --out FILE\n"
-                 "       tarnvik-tune selfplay --games N --nodes K [--seed S] [--random-plies R]\n"
-                 "                             [--openings FILE] --out FILE\n"
-                 "       tarnvik-tune fit [--epochs N] [--rate R] [--regularise L] [--skip-plies P]\n"
-                 "                        [--write FILE] GAMES...\n");
+                 "       tarnvik-tune selfplay [--player strong|classic] --games N --nodes K [--seed S]\n"
+                 "                             [--random-plies R] [--openings FILE] --out FILE\n"
+                 "       tarnvik-tune fit [--start FILE] [--epochs N] [--rate R] [--regularise L]\n"
+                 "                        [--skip-plies P] [--write FILE] GAMES...\n");
     return 2;
 }
 
@@ -82,7 +86,7 @@ int SelfPlay(int argc, char** argv) {
     int games = 0, randomPlies = 6;
     std::int64_t nodes = 0;
     std::uint32_t seed = 1;
-    std::string openingsFile, out;
+    std::string openingsFile, out, player = "strong";
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
@@ -99,10 +103,15 @@ int SelfPlay(int argc, char** argv) {
             openingsFile = v;
         else if (a == "--out")
             out = v;
+        else if (a == "--player")
+            player = v;
         else
             return Usage(("unknown argument " + a).c_str());
     }
     if (games <= 0 || nodes <= 0 || out.empty()) return Usage("selfplay needs --games, --nodes and --out");
+    if (player != "strong" && player != "classic") return Usage("--player is strong or classic");
+    const bool classic = player == "classic";
+    if (classic && nodes > INT32_MAX) return Usage("--nodes of the classic player is at most 2147483647");
     const std::vector<std::string> openings = ReadOpenings(openingsFile);
     if (openings.empty()) return Usage("no openings");
     std::ofstream results(out, std::ios::app);
@@ -116,6 +125,8 @@ int SelfPlay(int argc, char** argv) {
         const std::string& opening = openings[static_cast<std::size_t>(game) % openings.size()];
         if (!SetUciPosition(*board, opening)) return Usage(("bad opening: " + opening).c_str());
         for (TStrongPlayer& p : players) p.NewGame();
+        // The classic player's own random choices, drawn anew for each game.
+        board->SeedRandom(seed + static_cast<std::uint32_t>(game) + 1);
         std::vector<std::string> moves;
         int whitePoints2 = 1;
         std::string reason = "game length";
@@ -124,6 +135,11 @@ int SelfPlay(int argc, char** argv) {
             if (ply < randomPlies) {
                 const std::vector<TMove> legal = LegalMoves(*board);
                 if (!legal.empty()) move = legal[random() % legal.size()];
+            } else if (classic) {
+                board->MaxDepth = 32;
+                board->TimeBudgetMs = INT32_MAX;
+                board->NodeLimit = static_cast<std::int32_t>(nodes);
+                if (!PlayableClassicMove(*board, move)) move = TMove{NoSquare, NoSquare, 0};
             } else {
                 TStrongLimits limits;
                 limits.Nodes = nodes;
@@ -139,7 +155,9 @@ int SelfPlay(int argc, char** argv) {
             break;
         }
         ++points[whitePoints2];
-        results << ResultTextOfPoints(whitePoints2) << " | " << reason << " | Strong | Strong | " << opening;
+        const char* name = classic ? "Classic" : "Strong";
+        results << ResultTextOfPoints(whitePoints2) << " | " << reason << " | " << name << " | " << name << " | "
+                << opening;
         if (opening.find(" moves") == std::string::npos) results << " moves";
         for (const std::string& m : moves) results << " " << m;
         results << "\n";
@@ -351,7 +369,8 @@ bool WriteWeights(const std::string& file, const std::vector<double>& weights) {
         w[i] = static_cast<int>(std::lround(std::clamp(weights[i], -32000.0, 32000.0)));
     std::ostringstream out;
     out << "// Weights of the strong player's evaluation, in the order of TFeature\n"
-           "// (StrongEval.h). Written by tarnvik-tune.\n"
+           "// (StrongEval.h). Written by tarnvik-tune fit; scripts/strong-weights.sh\n"
+           "// makes this file from the repository.\n"
            "#include \"StrongEval.h\"\n\n"
            "namespace tarnvik::strong {\n\n"
            "// clang-format off\n"
@@ -390,10 +409,47 @@ bool WriteWeights(const std::string& file, const std::vector<double>& weights) {
     return static_cast<bool>(f);
 }
 
+// Weights by feature name, one "name value" a line ('#' starts a comment),
+// every feature once.
+bool ReadStartWeights(const std::string& file, std::vector<double>& weights) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "tarnvik-tune: cannot read '%s'\n", file.c_str());
+        return false;
+    }
+    std::vector<bool> seen(FeatureCount, false);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t space = line.find_last_of(' ');
+        int feature = 0;
+        while (feature < FeatureCount && (space == std::string::npos || FeatureName(feature) != line.substr(0, space)))
+            ++feature;
+        char* end = nullptr;
+        const long value = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, &end, 10);
+        if (feature == FeatureCount || seen[feature] || end == nullptr || *end != '\0' || value < -32000 ||
+            value > 32000) {
+            std::fprintf(stderr,
+                         "tarnvik-tune: %s:%d: expected a feature named once and a weight of -32000 to 32000: %s\n",
+                         file.c_str(), number, line.c_str());
+            return false;
+        }
+        seen[feature] = true;
+        weights[static_cast<std::size_t>(feature)] = static_cast<double>(value);
+    }
+    for (int f = 0; f < FeatureCount; ++f) {
+        if (!seen[f]) {
+            std::fprintf(stderr, "tarnvik-tune: %s: no weight of %s\n", file.c_str(), FeatureName(f).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int Fit(int argc, char** argv) {
     int epochs = 2000, skipPlies = 8;
     double rate = 2.0, regularise = 1e-7;
-    std::string write;
+    std::string write, startFile;
     std::vector<std::string> files;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -410,6 +466,8 @@ int Fit(int argc, char** argv) {
                 skipPlies = std::atoi(v);
             else if (a == "--write")
                 write = v;
+            else if (a == "--start")
+                startFile = v;
             else
                 return Usage(("unknown argument " + a).c_str());
         } else {
@@ -426,6 +484,7 @@ int Fit(int argc, char** argv) {
 
     std::vector<double> weights(FeatureCount);
     for (int f = 0; f < FeatureCount; ++f) weights[static_cast<std::size_t>(f)] = TheWeights[f];
+    if (!startFile.empty() && !ReadStartWeights(startFile, weights)) return 1;
     // The king on the board is always there: its material says nothing.
     const std::vector<bool> fixed = [] {
         std::vector<bool> v(FeatureCount, false);
@@ -474,7 +533,7 @@ int Fit(int argc, char** argv) {
         }
     }
     for (int f = 0; f < FeatureCount; ++f)
-        std::printf("%-32s %6d -> %6ld\n", FeatureName(f).c_str(), TheWeights[f],
+        std::printf("%-32s %6ld -> %6ld\n", FeatureName(f).c_str(), std::lround(start[static_cast<std::size_t>(f)]),
                     std::lround(weights[static_cast<std::size_t>(f)]));
     if (!write.empty() && !WriteWeights(write, weights)) {
         std::fprintf(stderr, "tarnvik-tune: cannot write '%s'\n", write.c_str());

@@ -40,9 +40,9 @@ TUiLine RefusalLine(TRefusal refusal) {
 }
 
 bool EndsADrag(TGameEvent event) {
-    for (TGameEvent ending : {TGameEvent::Started, TGameEvent::MoveMade, TGameEvent::TakenBack,
-                              TGameEvent::ReplayRewound, TGameEvent::ReplayJumped, TGameEvent::Ended,
-                              TGameEvent::ThinkingStarted, TGameEvent::Left})
+    for (TGameEvent ending :
+         {TGameEvent::Started, TGameEvent::MoveMade, TGameEvent::TakenBack, TGameEvent::ReplayRewound,
+          TGameEvent::ReplayJumped, TGameEvent::Ended, TGameEvent::ThinkingStarted, TGameEvent::Left})
         if (event == ending) return true;
     return false;
 }
@@ -94,7 +94,8 @@ BoardScreen::BoardScreen(TGame& game, WindowContext& context, QWidget* parent)
     connect(side_, &SidePanel::MoveNowClicked, this, guard(&BoardScreen::MoveNow));
     connect(side_, &SidePanel::HintClicked, this, guard(&BoardScreen::AskHint));
     connect(side_, &SidePanel::ReviewClicked, this, guard(&BoardScreen::StartReview));
-    connect(side_, &SidePanel::CancelReviewClicked, this, [this] { context_.Guarded([this] { game_.CancelReview(); }); });
+    connect(side_, &SidePanel::CancelReviewClicked, this,
+            [this] { context_.Guarded([this] { game_.CancelReview(); }); });
     connect(analysisTimer_, &QTimer::timeout, this, guard(&BoardScreen::AnalysisTick));
     connect(reviewGraph_, &ReviewGraph::PositionRequested, this,
             [this](int plies) { context_.Guarded([this, plies] { JumpTo(plies); }); });
@@ -122,11 +123,11 @@ void BoardScreen::SetCaptions() {
 
 void BoardScreen::PrepareGame() {
     board_->RecolourBackground();
-    side_->ClearRefusal();
+    side_->ClearNotice();
     board_->show();
 }
 
-void BoardScreen::ShowNotice(const QString& text) { side_->ShowRefusal(text); }
+void BoardScreen::ShowNotice(const QString& text) { side_->ShowNotice(text); }
 
 void BoardScreen::ClockTick() {
     if (!game_.ClockRunning()) {
@@ -220,7 +221,7 @@ void BoardScreen::LayOut() {
 
 // --- Presses ----------------------------------------------------------------------------
 
-void BoardScreen::Refuse(TUiLine reason) { side_->ShowRefusal(context_.Text(reason)); }
+void BoardScreen::Refuse(TUiLine reason) { side_->ShowNotice(context_.Text(reason)); }
 
 bool BoardScreen::ContextMenuWanted(QPoint point) const {
     // Presses refused while the computer thinks or a move is shown stay refused.
@@ -236,7 +237,7 @@ bool BoardScreen::ContextMenuWanted(QPoint point) const {
 bool BoardScreen::PressTaken() {
     // The replay moves by its own buttons and its list.
     if (game_.IsReplay()) return false;
-    side_->ClearRefusal();
+    side_->ClearNotice();
     // Presses while the computer thinks or a move is shown are not kept for later.
     if (const TRefusal refusal = game_.PressRefusal(); refusal != TRefusal::None) {
         Refuse(RefusalLine(refusal));
@@ -315,7 +316,7 @@ void BoardScreen::BoardHovered(QPoint point) {
 }
 
 void BoardScreen::ReserveClicked(TPieceColour colour, int kind) {
-    side_->ClearRefusal();
+    side_->ClearNotice();
     const TRefusal refusal = game_.PickReserve(colour, kind);
     if (refusal != TRefusal::None) Refuse(RefusalLine(refusal));
 }
@@ -329,7 +330,7 @@ void BoardScreen::MoveNow() {
 
 void BoardScreen::AskHint() {
     if (game_.HintSought()) return;
-    side_->ClearRefusal();
+    side_->ClearNotice();
     if (game_.PressRefusal() != TRefusal::None && game_.IsOver()) return Refuse(TUiLine::RefusedGameOver);
     TStrongLimits limits;
     limits.MoveTimeMs = HintTimeMs;
@@ -339,7 +340,7 @@ void BoardScreen::AskHint() {
 }
 
 void BoardScreen::StartReview() {
-    side_->ClearRefusal();
+    side_->ClearNotice();
     TStrongLimits limits;
     limits.MoveTimeMs = side_->ReviewMsPerPosition();
     if (!game_.StartReview(limits)) return;
@@ -350,7 +351,7 @@ void BoardScreen::StartReview() {
 void BoardScreen::ShowHint() {
     const TMove hint = game_.Hint();
     if (hint.From == NoSquare) return;
-    side_->ShowRefusal(FillText(context_.Text(TUiLine::HintLine), {QString::fromStdString(MoveToString(hint))}));
+    side_->ShowNotice(FillText(context_.Text(TUiLine::HintLine), {QString::fromStdString(MoveToString(hint))}));
 }
 
 void BoardScreen::AnalysisTick() {
@@ -377,7 +378,7 @@ bool BoardScreen::ReadyToStep() {
     if (game_.Thinking()) return false;
     // A press during a slide ends it.
     board_->FinishSlide();
-    side_->ClearRefusal();
+    side_->ClearNotice();
     if (!game_.IsReplay() && !game_.ReplayEndedGame()) return false;
     return true;
 }
@@ -433,7 +434,7 @@ void BoardScreen::OfferDraw() {
 
 void BoardScreen::TakeBack() {
     if (game_.Thinking()) return;
-    side_->ClearRefusal();
+    side_->ClearNotice();
     game_.TakeBack();
     Refresh();
 }
@@ -446,7 +447,7 @@ void BoardScreen::ComputerMoveAsked() {
 
 void BoardScreen::PlayOn() {
     if (!game_.IsReplay() || game_.Thinking()) return;
-    side_->ClearRefusal();
+    side_->ClearNotice();
     if (game_.IsOver()) return Refuse(TUiLine::RefusedGameOver);
     board_->StopSlide();
     if (context_.Dialogs.Ask(context_.Text(TUiLine::PlayOnCaption), context_.Text(TUiLine::PlayOnQuestion),
@@ -492,7 +493,7 @@ void BoardScreen::GameChanged(TGameEvent event) {
         case TGameEvent::ThinkingEnded:
             thinkingTimer_->stop();
             side_->HideThinking();
-            side_->ClearRefusal();
+            side_->ClearNotice();
             Refresh();
             return;
         case TGameEvent::HintChanged:

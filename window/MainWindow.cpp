@@ -31,7 +31,7 @@ constexpr qint64 PictureFileLimit = qint64{64} << 20;
 
 }  // namespace
 
-int MainWindow::Run(const TGameFolders& folders, TkDialogs* dialogs, const QByteArray& recordFile) {
+int MainWindow::Run(const GameFolders& folders, TkDialogs* dialogs, const QByteArray& recordFile) {
     // A start-up error ends the program here; errors inside events are shown
     // by the handlers' guard and the program goes on.
     TkQtDialogs qtDialogs;
@@ -59,7 +59,7 @@ int MainWindow::Run(const TGameFolders& folders, TkDialogs* dialogs, const QByte
     return 0;
 }
 
-MainWindow::MainWindow(const TGameFolders& folders, TkDialogs* dialogs, QWidget* parent)
+MainWindow::MainWindow(const GameFolders& folders, TkDialogs* dialogs, QWidget* parent)
     : QMainWindow(parent),
       ownDialogs_(dialogs ? nullptr : std::make_unique<TkQtDialogs>(this)),
       context_(folders, pausingDialogs_) {
@@ -74,7 +74,7 @@ MainWindow::MainWindow(const TGameFolders& folders, TkDialogs* dialogs, QWidget*
     // folder cannot be made plays with the shipped settings and is told so
     // once the language is known.
     context_.Folders.PrepareSettings();
-    menu_->ShowDownload(context_.Folders.Layout() == TGameFolders::TLayout::Portable);
+    menu_->ShowDownload(context_.Folders.Layout() == GameFolders::TLayout::Portable);
     // The new files of saves cut short at an earlier run.
     if (context_.Folders.CanSaveSettings())
         RemoveStaleSaveFiles(NativePath(context_.Folders.SettingsFile()).toStdString());
@@ -149,17 +149,17 @@ void MainWindow::CreateScreens() {
     // The board's context menu; its shortcuts act from the whole window.
     boardMenu_ = new QMenu(this);
     boardMenu_->setObjectName(QStringLiteral("boardMenu"));
-    copyGameAction_ = boardMenu_->addAction(QStringLiteral("Kopírovat hru"));
+    copyGameAction_ = boardMenu_->addAction(QString());
     copyGameAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    copyPositionAction_ = boardMenu_->addAction(QStringLiteral("Kopírovat pozici"));
+    copyPositionAction_ = boardMenu_->addAction(QString());
     copyPositionAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     boardMenu_->addSeparator();
-    pasteAction_ = boardMenu_->addAction(QStringLiteral("Vložit"));
+    pasteAction_ = boardMenu_->addAction(QString());
     pasteAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     copyGameAction_->setObjectName(QStringLiteral("copyGameAction"));
     copyPositionAction_->setObjectName(QStringLiteral("copyPositionAction"));
     pasteAction_->setObjectName(QStringLiteral("pasteAction"));
-    moveListAction_ = boardMenu_->addAction(QStringLiteral("Zobrazit seznam tahů"));
+    moveListAction_ = boardMenu_->addAction(QString());
     moveListAction_->setObjectName(QStringLiteral("moveListAction"));
     moveListAction_->setCheckable(true);
     moveListAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -229,9 +229,8 @@ void MainWindow::ConnectEvents() {
         });
     }
     menu_->installEventFilter(this);
-    connect(moveListAction_, &QAction::triggered, this, [this](bool checked) {
-        context_.Guarded([this, checked] { board_->SetMoveListUnfolded(checked); });
-    });
+    connect(moveListAction_, &QAction::triggered, this,
+            [this](bool checked) { context_.Guarded([this, checked] { board_->SetMoveListUnfolded(checked); }); });
 
     connect(board_, &BoardScreen::BackRequested, this, guarded(&MainWindow::BackToMenu));
     // A replay that cannot go on goes back to the menu, without a message.
@@ -240,7 +239,7 @@ void MainWindow::ConnectEvents() {
         // The side choice as from the menu, over the replay.
         playOnPending_ = true;
         menu_->show();
-        menu_->ShowPart(MenuScreen::Part::SideChoice);
+        menu_->ShowPart(MenuScreen::TPart::SideChoice);
     });
     connect(board_, &BoardScreen::ContextMenuRequested, this, [this](QPoint at) { boardMenu_->popup(at); });
     connect(copyGameAction_, &QAction::triggered, this, guarded(&MainWindow::CopyGame));
@@ -389,7 +388,7 @@ void MainWindow::StartTwoPlayerGame() {
     game_.StartGame(TGameMoves::FromStartPosition(), TPlayers::TwoPeople(), ChosenTimeControl());
 }
 
-void MainWindow::ShowSideChoice() { menu_->ShowPart(MenuScreen::Part::SideChoice); }
+void MainWindow::ShowSideChoice() { menu_->ShowPart(MenuScreen::TPart::SideChoice); }
 
 void MainWindow::StartComputerGame(TPieceColour playerSide) {
     game_.SetSearchLimits(menu_->ComputerLimits());
@@ -398,7 +397,7 @@ void MainWindow::StartComputerGame(TPieceColour playerSide) {
     if (playOnPending_) {
         // Play on from the replayed position rather than a new game.
         playOnPending_ = false;
-        menu_->ShowPart(MenuScreen::Part::Menu);
+        menu_->ShowPart(MenuScreen::TPart::Menu);
         menu_->hide();
         game_.PlayOn(players);
     } else {
@@ -422,7 +421,7 @@ void MainWindow::ShowRecordList() {
         problem = error.Message();
     }
     menu_->ShowRecords(records);
-    menu_->ShowPart(MenuScreen::Part::RecordList);
+    menu_->ShowPart(MenuScreen::TPart::RecordList);
     if (!problem.isEmpty()) context_.ReportError(problem);
 }
 
@@ -488,7 +487,7 @@ bool MainWindow::LeaveForNewBoard() {
     game_.Leave();
     keptGame_.Remove();
     playOnPending_ = false;
-    menu_->ShowPart(MenuScreen::Part::Menu);
+    menu_->ShowPart(MenuScreen::TPart::Menu);
     ShowBoard();
     return true;
 }
@@ -500,7 +499,7 @@ void MainWindow::BackToMenu() {
     // A game left through the question is not kept.
     keptGame_.Remove();
     menu_->show();
-    menu_->ShowPart(MenuScreen::Part::Menu);
+    menu_->ShowPart(MenuScreen::TPart::Menu);
     playOnPending_ = false;
 }
 
@@ -509,7 +508,7 @@ void MainWindow::MenuBack() {
     if (playOnPending_) {
         // Back from the side choice of play on: to the replay.
         playOnPending_ = false;
-        menu_->ShowPart(MenuScreen::Part::Menu);
+        menu_->ShowPart(MenuScreen::TPart::Menu);
         menu_->hide();
         return;
     }
@@ -567,7 +566,7 @@ void MainWindow::SaveSettingsAtClose() {
     // stays as it was when the new one cannot be written.
     try {
         if (!context_.Folders.CanSaveSettings())
-            throw TkError(TkError::Kind::FileAccess, context_.Folders.SettingsProblem());
+            throw TkError(TkError::TKind::FileAccess, context_.Folders.SettingsProblem());
         WriteSettingsFile(context_.Folders.SettingsFile(), context_.Values);
     } catch (const std::exception& error) {
         context_.ReportError(context_.Text(TUiLine::SettingsNotSaved) + QLatin1Char('\n') + ErrorMessage(error));

@@ -52,7 +52,7 @@ public:
     // (Tarnvik.ini, Docs/, Pics/, Replays/). Raises TkError when a start-up
     // file is missing or malformed; the window is then never shown. dialogs is
     // the seam for every blocking dialog and the clock; the window does not own it.
-    explicit MainWindow(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
+    explicit MainWindow(const GameFolders& folders = GameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -62,7 +62,7 @@ public:
     // when null). Always returns 0.
     // recordFile, when not empty, is a saved game opened as a replay once the
     // window shows.
-    static int Run(const TGameFolders& folders = TGameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
+    static int Run(const GameFolders& folders = GameFolders::ForThisProgram(), TkDialogs* dialogs = nullptr,
                    const QByteArray& recordFile = {});
 
     // The two web addresses of the menu's link buttons.
@@ -167,9 +167,9 @@ private:
     TkTextSourceScope textSource_;
     // The screens listen to the game and read the context: they go before
     // them, also when the constructor stops on an error.
-    struct TScreensFirst {
+    struct ScreensFirst {
         QPointer<QWidget> Client;
-        ~TScreensFirst() { delete Client.data(); }
+        ~ScreensFirst() { delete Client.data(); }
     } screensFirst_;
 };
 

@@ -91,8 +91,7 @@ MenuScreen::MenuScreen(WindowContext& context, QWidget* parent) : TkPanel(parent
     languageBox_->move(8, 8);
     languageBox_->resize(97, languageBox_->sizeHint().height());
 
-    coloursHeading_ =
-        MakeLabel(this, QStringLiteral("coloursHeading"), QStringLiteral("Vlastní barva polí:"), 48, 72, Qt::yellow);
+    coloursHeading_ = MakeLabel(this, QStringLiteral("coloursHeading"), QString(), 48, 72, Qt::yellow);
     lightSquaresSwatch_ = new TkShape(TkShape::TShapeType::Square, this);
     lightSquaresSwatch_->setObjectName(QStringLiteral("lightSquaresSwatch"));
     lightSquaresSwatch_->setGeometry(96, 128, 65, 65);
@@ -106,7 +105,7 @@ MenuScreen::MenuScreen(WindowContext& context, QWidget* parent) : TkPanel(parent
         swatch->setCursor(Qt::PointingHandCursor);
     ShowColours();
 
-    animateBox_ = new QCheckBox(QStringLiteral("Animate"), this);
+    animateBox_ = new QCheckBox(QString(), this);
     animateBox_->setObjectName(QStringLiteral("animateBox"));
     animateBox_->setGeometry(64, 203, 97, 17);
     animateBox_->setChecked(context_.Values.Animate);
@@ -114,32 +113,25 @@ MenuScreen::MenuScreen(WindowContext& context, QWidget* parent) : TkPanel(parent
     animateBox_->setStyleSheet(
         QStringLiteral("QCheckBox { color: black; background-color: white; padding-left: 2px; }"));
 
-    vsComputerButton_ = MakeButton(this, QStringLiteral("vsComputerButton"), QStringLiteral("Hra s počítačem"), 0, 0,
-                                   ColumnWidth, RowHeight);
-    twoPlayersButton_ =
-        MakeButton(this, QStringLiteral("twoPlayersButton"), QStringLiteral("Dva hráči"), 0, 0, ColumnWidth, RowHeight);
-    recordsButton_ =
-        MakeButton(this, QStringLiteral("recordsButton"), QStringLiteral("Přehrát hru"), 0, 0, ColumnWidth, RowHeight);
-    guideButton_ =
-        MakeButton(this, QStringLiteral("guideButton"), QStringLiteral("Pravidla"), 0, 0, ColumnWidth, RowHeight);
-    backButton_ =
-        MakeButton(this, QStringLiteral("menuBackButton"), QStringLiteral("Zpět"), 0, 0, ColumnWidth, RowHeight);
+    vsComputerButton_ = MakeButton(this, QStringLiteral("vsComputerButton"), QString(), 0, 0, ColumnWidth, RowHeight);
+    twoPlayersButton_ = MakeButton(this, QStringLiteral("twoPlayersButton"), QString(), 0, 0, ColumnWidth, RowHeight);
+    recordsButton_ = MakeButton(this, QStringLiteral("recordsButton"), QString(), 0, 0, ColumnWidth, RowHeight);
+    guideButton_ = MakeButton(this, QStringLiteral("guideButton"), QString(), 0, 0, ColumnWidth, RowHeight);
+    backButton_ = MakeButton(this, QStringLiteral("menuBackButton"), QString(), 0, 0, ColumnWidth, RowHeight);
     QFont menuFont = twoPlayersButton_->font();
     menuFont.setPixelSize(14);
     for (TkButton* button : {vsComputerButton_, twoPlayersButton_, recordsButton_, guideButton_, backButton_})
         button->setFont(menuFont);
     backButton_->hide();
 
-    recordListHeading_ =
-        MakeLabel(this, QStringLiteral("recordListHeading"), QStringLiteral("Vyberte záznam hry:"), 0, 0, Qt::yellow);
+    recordListHeading_ = MakeLabel(this, QStringLiteral("recordListHeading"), QString(), 0, 0, Qt::yellow);
     recordListHeading_->hide();
     recordList_ = new TkListBox(this);
     recordList_->setObjectName(QStringLiteral("recordList"));
     recordList_->resize(145, 313);
     recordList_->hide();
 
-    sideChoiceHeading_ =
-        MakeLabel(this, QStringLiteral("sideChoiceHeading"), QStringLiteral("Vyberte svoji stranu"), 368, 0, Qt::black);
+    sideChoiceHeading_ = MakeLabel(this, QStringLiteral("sideChoiceHeading"), QString(), 368, 0, Qt::black);
     sideChoiceHeading_->setAutoFillBackground(true);
     QPalette sidePal = sideChoiceHeading_->palette();
     sidePal.setColor(QPalette::Window, IntToColour(16759214));
@@ -189,22 +181,20 @@ MenuScreen::MenuScreen(WindowContext& context, QWidget* parent) : TkPanel(parent
     moveTimeField_->hide();
 
     // The time control of the next game, below the Animate box.
-    clockCaption_ = MakeLabel(this, QStringLiteral("clockCaption"), QStringLiteral("Clock"), 8, 230, Qt::white);
+    clockCaption_ = MakeLabel(this, QStringLiteral("clockCaption"), QString(), 8, 230, Qt::white);
     WhiteOnBlack(clockCaption_);
     clockBox_ = new QComboBox(this);
     clockBox_->setObjectName(QStringLiteral("clockBox"));
     for (int i = 0; i <= OwnClockItem; ++i) clockBox_->addItem(QString());
     clockBox_->setGeometry(8, 248, 153, 22);
-    clockMinutesCaption_ =
-        MakeLabel(this, QStringLiteral("clockMinutesCaption"), QStringLiteral("Minutes"), 8, 276, Qt::white);
+    clockMinutesCaption_ = MakeLabel(this, QStringLiteral("clockMinutesCaption"), QString(), 8, 276, Qt::white);
     WhiteOnBlack(clockMinutesCaption_);
     clockMinutesField_ = new TCSpinEdit(this);
     clockMinutesField_->setObjectName(QStringLiteral("clockMinutesField"));
     clockMinutesField_->SetRange(1, MaxClockMinutes);
     clockMinutesField_->SetValue(10);
     clockMinutesField_->setGeometry(8, 292, 121, 22);
-    clockIncrementCaption_ =
-        MakeLabel(this, QStringLiteral("clockIncrementCaption"), QStringLiteral("Seconds"), 8, 318, Qt::white);
+    clockIncrementCaption_ = MakeLabel(this, QStringLiteral("clockIncrementCaption"), QString(), 8, 318, Qt::white);
     WhiteOnBlack(clockIncrementCaption_);
     clockIncrementField_ = new TCSpinEdit(this);
     clockIncrementField_->setObjectName(QStringLiteral("clockIncrementField"));
@@ -221,10 +211,8 @@ MenuScreen::MenuScreen(WindowContext& context, QWidget* parent) : TkPanel(parent
     versionLabel_->setFont(versionFont);
     versionLabel_->adjustSize();
 
-    downloadButton_ =
-        MakeButton(this, QStringLiteral("downloadButton"), QStringLiteral("Stáhnout novou verzi"), 0, 3, 171, 20);
-    websiteButton_ =
-        MakeButton(this, QStringLiteral("websiteButton"), QStringLiteral("Webové stránky"), 0, 32, 171, 20);
+    downloadButton_ = MakeButton(this, QStringLiteral("downloadButton"), QString(), 0, 3, 171, 20);
+    websiteButton_ = MakeButton(this, QStringLiteral("websiteButton"), QString(), 0, 32, 171, 20);
 
     creditsLabel_ =
         new QLabel(QStringLiteral("Tarnvik ") + version + QStringLiteral(" — made by the Tarnvik team"), this);
@@ -371,9 +359,9 @@ void MenuScreen::SetCaptions(const LanguageTexts& texts) {
     SetLabel(clockIncrementCaption_, texts.Text(TUiLine::ClockIncrementCaption));
     clockBox_->setItemText(NoClockItem, texts.Text(TUiLine::NoClockItem));
     for (int i = 0; i < PresetCount; ++i)
-        clockBox_->setItemText(i + 1, FillText(texts.Text(TUiLine::ClockPresetItem),
-                                               {QString::number(ClockPresets[i].Minutes),
-                                                QString::number(ClockPresets[i].Increment)}));
+        clockBox_->setItemText(
+            i + 1, FillText(texts.Text(TUiLine::ClockPresetItem),
+                            {QString::number(ClockPresets[i].Minutes), QString::number(ClockPresets[i].Increment)}));
     clockBox_->setItemText(OwnClockItem, texts.Text(TUiLine::OwnClockItem));
     backButton_->setText(texts.Text(TUiLine::BackCaption));
     for (TkButton* button : findChildren<TkButton*>()) button->FitCaption();
@@ -381,16 +369,16 @@ void MenuScreen::SetCaptions(const LanguageTexts& texts) {
     LayOut();
 }
 
-void MenuScreen::ShowPart(Part part) {
-    const bool menu = part == Part::Menu;
+void MenuScreen::ShowPart(TPart part) {
+    const bool menu = part == TPart::Menu;
     for (QWidget* control :
          std::initializer_list<QWidget*>{vsComputerButton_, twoPlayersButton_, recordsButton_, guideButton_})
         control->setVisible(menu);
     for (QWidget* control : std::initializer_list<QWidget*>{recordListHeading_, recordList_})
-        control->setVisible(part == Part::RecordList);
+        control->setVisible(part == TPart::RecordList);
     for (QWidget* control : std::initializer_list<QWidget*>{whiteKingImage_, blackKingImage_, sideChoiceHeading_,
                                                             levelCaption_, levelBox_})
-        control->setVisible(part == Part::SideChoice);
+        control->setVisible(part == TPart::SideChoice);
     backButton_->setVisible(!menu);
     ShowLevelFields();
 }

@@ -29,7 +29,7 @@ class MenuScreen : public TkPanel {
     Q_OBJECT
 public:
     // The parts besides the controls every part shows.
-    enum class Part { Menu, SideChoice, RecordList };
+    enum class TPart { Menu, SideChoice, RecordList };
 
     explicit MenuScreen(WindowContext& context, QWidget* parent = nullptr);
 
@@ -45,7 +45,7 @@ public:
     int ChosenLanguage() const;
     void SetCaptions(const LanguageTexts& texts);
 
-    void ShowPart(Part part);
+    void ShowPart(TPart part);
     // The way back of the side choice and the list is offered.
     bool BackShown() const;
     // The download page's button: not in an installed game, which its package

@@ -13,8 +13,8 @@
 #include "BoardWidget.h"
 #include "Game.h"
 #include "LanguageTexts.h"
-#include "TkTexts.h"
 #include "SettingsFile.h"
+#include "TkTexts.h"
 #include "WindowStyle.h"
 
 namespace tarnvik {
@@ -57,8 +57,7 @@ SidePanel::SidePanel(QWidget* parent) : TkPanel(parent) {
     // Across the whole panel, centred: a check makes the line longer.
     statusLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     statusLabel_->setGeometry(4, 3, inner, 15);
-    reserveHeading_ =
-        MakeLabel(this, QStringLiteral("reserveHeading"), QStringLiteral("Nasadit figuru:"), 33 + grid, 18, Qt::white);
+    reserveHeading_ = MakeLabel(this, QStringLiteral("reserveHeading"), QString(), 33 + grid, 18, Qt::white);
 
     // White's pictures in the left column, Black's in the right; the counts beside them.
     pickMark_ = new TkShape(TkShape::TShapeType::Square, this);
@@ -95,9 +94,8 @@ SidePanel::SidePanel(QWidget* parent) : TkPanel(parent) {
     orientationGroup_ = new TkRadioGroup(this);
     orientationGroup_->setObjectName(QStringLiteral("orientationGroup"));
     orientationGroup_->setGeometry(4, 284, inner, 58);
-    orientationGroup_->AddItem(QStringLiteral("Bílý dole"));
-    orientationGroup_->AddItem(QStringLiteral("Černý dole"));
-    orientationGroup_->AddItem(QStringLiteral("Hráč na tahu dole"));
+    // Three items, White below, Black below and the side to move below, captioned in SetCaptions.
+    for (int item = 0; item < 3; ++item) orientationGroup_->AddItem(QString());
     orientationGroup_->SetItemIndex(0);
     connect(orientationGroup_, &TkRadioGroup::Click, this, &SidePanel::OrientationChosen);
 
@@ -110,36 +108,32 @@ SidePanel::SidePanel(QWidget* parent) : TkPanel(parent) {
     hoveredSquareLabel_->setAlignment(Qt::AlignCenter);
     hoveredSquareLabel_->setGeometry(4, 342, inner, 13);
 
-    backButton_ = MakeButton(this, QStringLiteral("backButton"), QStringLiteral("Návrat do menu"), 4, 355, inner, 25);
+    backButton_ = MakeButton(this, QStringLiteral("backButton"), QString(), 4, 355, inner, 25);
     // The replay's steps share a row with Resign and Draw, as Play on shares
     // its place: a replay or an ended game shows the steps, a live game the others.
     const int stepWidth = 26;
     const int nextWidth = inner - 3 * (stepWidth + 2);
     firstMoveButton_ =
         MakeButton(this, QStringLiteral("firstMoveButton"), QStringLiteral("|\u25c0"), 4, 380, stepWidth, 25);
-    stepBackButton_ = MakeButton(this, QStringLiteral("stepBackButton"), QStringLiteral("\u25c0"),
-                                 4 + stepWidth + 2, 380, stepWidth, 25);
-    nextMoveButton_ = MakeButton(this, QStringLiteral("nextMoveButton"), QStringLiteral("Další tah"),
-                                 4 + 2 * (stepWidth + 2), 380, nextWidth, 25);
+    stepBackButton_ = MakeButton(this, QStringLiteral("stepBackButton"), QStringLiteral("\u25c0"), 4 + stepWidth + 2,
+                                 380, stepWidth, 25);
+    nextMoveButton_ =
+        MakeButton(this, QStringLiteral("nextMoveButton"), QString(), 4 + 2 * (stepWidth + 2), 380, nextWidth, 25);
     lastMoveButton_ = MakeButton(this, QStringLiteral("lastMoveButton"), QStringLiteral("\u25b6|"),
                                  4 + 2 * (stepWidth + 2) + nextWidth + 2, 380, stepWidth, 25);
     for (TkButton* step : {firstMoveButton_, stepBackButton_, nextMoveButton_, lastMoveButton_}) step->hide();
     const int half = (inner - 2) / 2;
-    resignButton_ = MakeButton(this, QStringLiteral("resignButton"), QStringLiteral("Vzdát se"), 4, 381, half, 25);
-    drawButton_ =
-        MakeButton(this, QStringLiteral("drawButton"), QStringLiteral("Remíza"), 4 + inner - half, 381, half, 25);
-    playOnButton_ =
-        MakeButton(this, QStringLiteral("playOnButton"), QStringLiteral("Hrát odsud dál"), 4, 407, inner, 25);
+    resignButton_ = MakeButton(this, QStringLiteral("resignButton"), QString(), 4, 381, half, 25);
+    drawButton_ = MakeButton(this, QStringLiteral("drawButton"), QString(), 4 + inner - half, 381, half, 25);
+    playOnButton_ = MakeButton(this, QStringLiteral("playOnButton"), QString(), 4, 407, inner, 25);
     playOnButton_->hide();
     // The hint in a live game where a replay offers Play on.
-    hintButton_ = MakeButton(this, QStringLiteral("hintButton"), QStringLiteral("Nápověda"), 4, 407, inner, 25);
-    takeBackButton_ =
-        MakeButton(this, QStringLiteral("takeBackButton"), QStringLiteral("Vrátit tah"), 4, 433, inner, 24);
+    hintButton_ = MakeButton(this, QStringLiteral("hintButton"), QString(), 4, 407, inner, 25);
+    takeBackButton_ = MakeButton(this, QStringLiteral("takeBackButton"), QString(), 4, 433, inner, 24);
     // The review in take-back's place, with its time for each position;
     // while it runs, its progress and Cancel.
     const int timeWidth = 70;
-    reviewButton_ = MakeButton(this, QStringLiteral("reviewButton"), QStringLiteral("Rozbor"), 4, 433,
-                               inner - timeWidth - 2, 24);
+    reviewButton_ = MakeButton(this, QStringLiteral("reviewButton"), QString(), 4, 433, inner - timeWidth - 2, 24);
     reviewTimeBox_ = new QComboBox(this);
     reviewTimeBox_->setObjectName(QStringLiteral("reviewTimeBox"));
     reviewTimeBox_->setGeometry(4 + inner - timeWidth, 433, timeWidth, 24);
@@ -151,22 +145,20 @@ SidePanel::SidePanel(QWidget* parent) : TkPanel(parent) {
     reviewProgress_->setObjectName(QStringLiteral("reviewProgress"));
     reviewProgress_->setGeometry(4, 433, inner - timeWidth - 2, 24);
     reviewProgress_->setAlignment(Qt::AlignCenter);
-    cancelReviewButton_ = MakeButton(this, QStringLiteral("cancelReviewButton"), QStringLiteral("Storno"),
-                                     4 + inner - timeWidth, 433, timeWidth, 24);
+    cancelReviewButton_ =
+        MakeButton(this, QStringLiteral("cancelReviewButton"), QString(), 4 + inner - timeWidth, 433, timeWidth, 24);
     for (QWidget* w : {static_cast<QWidget*>(hintButton_), static_cast<QWidget*>(reviewButton_),
                        static_cast<QWidget*>(reviewTimeBox_), static_cast<QWidget*>(reviewProgress_),
                        static_cast<QWidget*>(cancelReviewButton_)})
         w->hide();
-    // Why a press was refused: below the take-back button, room for four lines.
-    refusalLabel_ = MakeLabel(this, QStringLiteral("refusalLabel"), QString(), 4, 461, QColor(255, 196, 92));
-    refusalLabel_->setWordWrap(true);
-    refusalLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    refusalLabel_->setGeometry(4, 461, inner, 62);
-    refusalLabel_->hide();
-    computerMoveButton_ =
-        MakeButton(this, QStringLiteral("computerMoveButton"), QStringLiteral("Tah počítače"), 4, 527, inner, 25);
-    moveNowButton_ =
-        MakeButton(this, QStringLiteral("moveNowButton"), QStringLiteral("Táhnout hned"), 4, 527, inner, 25);
+    // Why a press was refused, a hint or a notice: below the take-back button, room for four lines.
+    noticeLabel_ = MakeLabel(this, QStringLiteral("noticeLabel"), QString(), 4, 461, QColor(255, 196, 92));
+    noticeLabel_->setWordWrap(true);
+    noticeLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noticeLabel_->setGeometry(4, 461, inner, 62);
+    noticeLabel_->hide();
+    computerMoveButton_ = MakeButton(this, QStringLiteral("computerMoveButton"), QString(), 4, 527, inner, 25);
+    moveNowButton_ = MakeButton(this, QStringLiteral("moveNowButton"), QString(), 4, 527, inner, 25);
     moveNowButton_->setEnabled(false);
     moveNowButton_->hide();
     thinkingLabel_ = MakeLabel(this, QStringLiteral("thinkingLabel"), QString(), 4, 555, QColor(150, 210, 255));
@@ -322,7 +314,8 @@ void SidePanel::PlaceComputerControls() {
 void SidePanel::ShowReviewProgress(int finished, int count, const LanguageTexts& texts) {
     reviewProgress_->setRange(0, std::max(1, count));
     reviewProgress_->setValue(finished);
-    reviewProgress_->setFormat(FillText(texts.Text(TUiLine::ReviewProgress), {QString::number(finished), QString::number(count)}));
+    reviewProgress_->setFormat(
+        FillText(texts.Text(TUiLine::ReviewProgress), {QString::number(finished), QString::number(count)}));
 }
 
 int SidePanel::ReviewMsPerPosition() const {
@@ -330,14 +323,14 @@ int SidePanel::ReviewMsPerPosition() const {
     return ReviewTimesMs[i];
 }
 
-void SidePanel::ShowRefusal(const QString& reason) {
-    refusalLabel_->setText(reason);
-    refusalLabel_->show();
+void SidePanel::ShowNotice(const QString& text) {
+    noticeLabel_->setText(text);
+    noticeLabel_->show();
 }
 
-void SidePanel::ClearRefusal() {
-    refusalLabel_->clear();
-    refusalLabel_->hide();
+void SidePanel::ClearNotice() {
+    noticeLabel_->clear();
+    noticeLabel_->hide();
 }
 
 void SidePanel::ShowThinking(const QString& line) {
@@ -355,7 +348,10 @@ QString SidePanel::ClockText(int ms) {
     const int seconds = tenths / 10;
     const QChar zero(u'0');
     if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, zero).arg(seconds % 60, 2, 10, zero);
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, zero)
+            .arg(seconds % 60, 2, 10, zero);
     if (seconds >= 10) return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, zero);
     return QStringLiteral("0:%1.%2").arg(seconds, 2, 10, zero).arg(tenths % 10);
 }

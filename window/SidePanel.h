@@ -41,9 +41,10 @@ public:
     // The status line: the move number and the side to move, and a check.
     static QString StatusText(const LanguageTexts& texts, int moveNumber, int side, bool inCheck);
 
-    // Why the last press was refused, until the next one.
-    void ShowRefusal(const QString& reason);
-    void ClearRefusal();
+    // A line under the game's buttons until the next press: why a press was
+    // refused, the hint found, a notice such as a resumed game.
+    void ShowNotice(const QString& text);
+    void ClearNotice();
     // The computer's thinking line, shown while it thinks.
     void ShowThinking(const QString& line);
     void HideThinking();
@@ -115,7 +116,7 @@ private:
     QProgressBar* reviewProgress_;
     TkButton* cancelReviewButton_;
     TkButton* takeBackButton_;
-    QLabel* refusalLabel_;
+    QLabel* noticeLabel_;
     TkButton* computerMoveButton_;
     TkButton* moveNowButton_;
     QLabel* thinkingLabel_;

@@ -21,9 +21,9 @@ struct WindowContext {
     // The caption of every box that shows an error.
     static const QString ErrorCaption;
 
-    WindowContext(const TGameFolders& folders, TkDialogs& dialogs) : Folders(folders), Dialogs(dialogs) {}
+    WindowContext(const GameFolders& folders, TkDialogs& dialogs) : Folders(folders), Dialogs(dialogs) {}
 
-    TGameFolders Folders;
+    GameFolders Folders;
     TkDialogs& Dialogs;
     LanguageTexts Texts{Folders};
     Settings Values;

@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     const int closeAfterMs = qEnvironmentVariableIntValue("TARNVIK_TEST_CLOSE_AFTER_MS", &timed);
     if (timed) QTimer::singleShot(closeAfterMs, [] { QApplication::closeAllWindows(); });
 
-    return tarnvik::MainWindow::Run(tarnvik::TGameFolders::ForThisProgram(), nullptr,
+    return tarnvik::MainWindow::Run(tarnvik::GameFolders::ForThisProgram(), nullptr,
                                     QByteArray::fromStdString(recordFile));
 }

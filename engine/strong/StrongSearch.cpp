@@ -146,9 +146,7 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
     if (depth <= 0) return Quiescence<Pv>(alpha, beta, ply, 0);
     if (Stopped()) return 0;
     TCBoard& b = *Board;
-    TPly& p = Plies[ply];
-    if (Pv) p.PvLength = 0;
-    SelectiveDepth = std::max(SelectiveDepth, ply);
+    TPly& p = EnterNode<Pv>(ply);
     const bool inCheck = b.SideInCheck();
     p.InCheck = inCheck;
 
@@ -292,16 +290,9 @@ int TStrongSearcher::Search(int alpha, int beta, int depth, int ply, bool cutNod
         UnmakeMove();
         if (Stop) return 0;
 
-        if (score > bestScore) {
-            bestScore = score;
-            if (score > alpha) {
-                bestMove = move;
-                if (Pv) CopyPv(ply, move);
-                if (root) RootBest = move;
-                if (score >= beta) break;
-                alpha = score;
-            }
-        }
+        const bool cutOff = TakeScore<Pv>(ply, move, score, alpha, beta, bestScore, bestMove);
+        if (root && SameMove(bestMove, move)) RootBest = move;
+        if (cutOff) break;
     }
 
     // Mated, or no move: a draw by stalemate.
@@ -324,9 +315,7 @@ template <bool Pv>
 int TStrongSearcher::Quiescence(int alpha, int beta, int ply, int qply) {
     if (Stopped()) return 0;
     TCBoard& b = *Board;
-    TPly& p = Plies[ply];
-    if (Pv) p.PvLength = 0;
-    SelectiveDepth = std::max(SelectiveDepth, ply);
+    TPly& p = EnterNode<Pv>(ply);
     const bool inCheck = b.SideInCheck();
     if (ply >= MaxSearchPly || b.UndoCount >= MaxUndo - 2) return inCheck ? 0 : StaticEval(ply);
 
@@ -371,15 +360,7 @@ int TStrongSearcher::Quiescence(int alpha, int beta, int ply, int qply) {
         const int score = -Quiescence<Pv>(-beta, -alpha, ply + 1, qply + 1);
         UnmakeMove();
         if (Stop) return 0;
-        if (score > bestScore) {
-            bestScore = score;
-            if (score > alpha) {
-                bestMove = move;
-                if (Pv) CopyPv(ply, move);
-                if (score >= beta) break;
-                alpha = score;
-            }
-        }
+        if (TakeScore<Pv>(ply, move, score, alpha, beta, bestScore, bestMove)) break;
     }
     if (inCheck && moveCount == 0) return -Mate + ply;
 

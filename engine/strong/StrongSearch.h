@@ -5,6 +5,7 @@
 // Engine-internal: the player (StrongPlayer.h) owns one searcher.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -75,7 +76,31 @@ private:
         return Histories.Context(ply >= 1 ? Plies[ply - 1].PieceTo : -1, ply >= 2 ? Plies[ply - 2].PieceTo : -1,
                                  Plies[ply].Killers);
     }
+    // The record of the ply for a node entered there: its line emptied at a
+    // principal-variation node, the selective depth raised to it.
+    template <bool Pv>
+    TPly& EnterNode(int ply) {
+        TPly& p = Plies[ply];
+        if (Pv) p.PvLength = 0;
+        SelectiveDepth = std::max(SelectiveDepth, ply);
+        return p;
+    }
     void CopyPv(int ply, const TMove& move);
+    // A searched move's score at a node with the window (alpha, beta): kept
+    // when it is the best so far; when it raises alpha, the move becomes the
+    // node's best and its line the node's. True when it reaches beta (the
+    // node is cut off).
+    template <bool Pv>
+    bool TakeScore(int ply, const TMove& move, int score, int& alpha, int beta, int& bestScore, TMove& bestMove) {
+        if (score <= bestScore) return false;
+        bestScore = score;
+        if (score <= alpha) return false;
+        bestMove = move;
+        if (Pv) CopyPv(ply, move);
+        if (score >= beta) return true;
+        alpha = score;
+        return false;
+    }
 
     // Counts a node and reads the limits every CheckInterval nodes.
     bool Stopped() {

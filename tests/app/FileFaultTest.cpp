@@ -341,7 +341,7 @@ struct Trial {
             box->reject();
         };
         QTimer::singleShot(0, poll);
-        EXPECT_EQ(MainWindow::Run(TGameFolders::Portable(folder->Path()), nullptr), 0);
+        EXPECT_EQ(MainWindow::Run(GameFolders::Portable(folder->Path()), nullptr), 0);
     }
     // Ends a two-player game at once (White resigns) and answers the name
     // query as given; the record holds the one byte of the resignation.
@@ -834,7 +834,7 @@ TEST_P(FileFault, OldFilesStayNothingIsWrittenOutsideAndTheMessageNamesTheFile) 
         const QString why = r.disk.Mount(r.root.path(), "2m");
         if (!why.isEmpty()) GTEST_SKIP() << "a full disk needs a small file system of its own: " << why.toStdString();
     }
-    r.folder = std::make_unique<TestProgramFolder>(TestProgramFolder::Source::Generated, r.root.path());
+    r.folder = std::make_unique<TestProgramFolder>(TestProgramFolder::TSource::Generated, r.root.path());
     if (row.prepare) row.prepare(r);
     if (HasFatalFailure() || IsSkipped()) return;
     if (!row.startIsTheAct) {

@@ -18,7 +18,7 @@
 using namespace tarnvik;
 using namespace tarnvik::test;
 
-using Layout = TGameFolders::TLayout;
+using Layout = GameFolders::TLayout;
 using Folders = LayoutTest;
 
 TEST_F(Folders, XdgVariablesThatAreEmptyOrRelativeAreIgnored) {
@@ -44,14 +44,14 @@ TEST_F(Folders, XdgVariablesThatAreEmptyOrRelativeAreIgnored) {
         QProcessEnvironment environment = Env();
         if (c.configHome) environment.insert("XDG_CONFIG_HOME", *c.configHome);
         if (c.dataHome) environment.insert("XDG_DATA_HOME", *c.dataHome);
-        const TGameFolders folders = TGameFolders::Decide(Bin(), environment);
+        const GameFolders folders = GameFolders::Decide(Bin(), environment);
         EXPECT_EQ(folders.Layout(), Layout::Installed);
         EXPECT_EQ(folders.SettingsFile(), c.settings);
         EXPECT_EQ(folders.ReplaysFolder(), c.replays);
     }
 
     // A relative HOME is no home: the account's folder is used.
-    const TGameFolders folders = TGameFolders::Decide(Bin(), Env({{"HOME", "home"}}));
+    const GameFolders folders = GameFolders::Decide(Bin(), Env({{"HOME", "home"}}));
     EXPECT_TRUE(QDir::isAbsolutePath(folders.SettingsFile())) << folders.SettingsFile().toStdString();
     EXPECT_TRUE(folders.SettingsFile().endsWith("/.config/tarnvik/Tarnvik.ini"));
 }
@@ -80,7 +80,7 @@ TEST_F(Folders, TheFilesBesideTheExecutableDecideTheLayout) {
         if (c.settingsBeside) Write(Bin() + "/Tarnvik.ini", "-1\r\n");
         if (c.dataInstalled) Write(Share() + "/Docs/index.dat", "English~en.txt\r\n");
 
-        const TGameFolders folders = TGameFolders::Decide(Bin(), Env());
+        const GameFolders folders = GameFolders::Decide(Bin(), Env());
         EXPECT_EQ(folders.Layout(), c.layout);
         EXPECT_EQ(folders.DataFolder(), c.dataFromShare ? Share() : Bin());
         EXPECT_EQ(folders.DataPath("Pics/0.bmp"), folders.DataFolder() + "/Pics/0.bmp");
@@ -100,7 +100,7 @@ TEST_F(Folders, AnUnwritableFolderBesideTheExecutableFallsBackToThePlayersFolder
     if (geteuid() == 0) GTEST_SKIP() << "the super-user can write into any folder";
     PutData(Bin());
     ASSERT_TRUE(QFile::setPermissions(Bin(), QFile::ReadOwner | QFile::ExeOwner));
-    const TGameFolders folders = TGameFolders::Decide(Bin(), Env());
+    const GameFolders folders = GameFolders::Decide(Bin(), Env());
     QFile::setPermissions(Bin(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(folders.Layout(), Layout::Installed);
     EXPECT_EQ(folders.DataFolder(), Bin());
@@ -111,7 +111,7 @@ TEST_F(Folders, AnUnwritableFolderBesideTheExecutableFallsBackToThePlayersFolder
 TEST_F(Folders, TheFirstStartCopiesTheDefaultSettingsAndLaterStartsKeepThePlayers) {
     Write(Share() + "/Tarnvik.ini", "1\r\n2\r\n0\r\n0\r\n0\r\n3\r\n");
     const QString config = root.filePath("cfg");
-    TGameFolders first = TGameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
+    GameFolders first = GameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
     first.PrepareSettings();
     EXPECT_TRUE(first.CanSaveSettings());
     EXPECT_EQ(first.SettingsFile(), config + "/tarnvik/Tarnvik.ini");
@@ -121,14 +121,14 @@ TEST_F(Folders, TheFirstStartCopiesTheDefaultSettingsAndLaterStartsKeepThePlayer
     EXPECT_TRUE(QFileInfo(first.SettingsFile()).isWritable());
 
     Write(first.SettingsFile(), "mine\r\n");
-    TGameFolders later = TGameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
+    GameFolders later = GameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
     later.PrepareSettings();
     EXPECT_EQ(Read(later.SettingsFile()), "mine\r\n");
 
     // The portable layout prepares nothing: its Tarnvik.ini is there already.
     PutData(Bin());
     QFile::remove(Bin() + "/Tarnvik.ini");
-    TGameFolders portable = TGameFolders::Portable(Bin());
+    GameFolders portable = GameFolders::Portable(Bin());
     portable.PrepareSettings();
     EXPECT_FALSE(QFileInfo::exists(Bin() + "/Tarnvik.ini"));
     EXPECT_TRUE(portable.CanSaveSettings());
@@ -139,7 +139,7 @@ TEST_F(Folders, ASettingsFolderThatCannotBeMadeLeavesTheDefaultsToReadAndSaysWhy
     // A folder below a plain file cannot be made, not even by the super-user.
     Write(root.filePath("file"), "x");
     const QString config = root.filePath("file/config");
-    TGameFolders folders = TGameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
+    GameFolders folders = GameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}}));
     folders.PrepareSettings();
     EXPECT_FALSE(folders.CanSaveSettings());
     EXPECT_TRUE(folders.SettingsProblem().contains(config + "/tarnvik")) << folders.SettingsProblem().toStdString();
@@ -149,12 +149,12 @@ TEST_F(Folders, ASettingsFolderThatCannotBeMadeLeavesTheDefaultsToReadAndSaysWhy
 
 TEST_F(Folders, MissingDefaultSettingsAreNamedWhenThePlayerHasNone) {
     QDir().mkpath(Share());
-    TGameFolders folders = TGameFolders::Decide(Bin(), Env());
+    GameFolders folders = GameFolders::Decide(Bin(), Env());
     try {
         folders.PrepareSettings();
         FAIL() << "no error";
     } catch (const TkError& error) {
-        EXPECT_EQ(error.ErrorKind(), TkError::Kind::FileAccess);
+        EXPECT_EQ(error.ErrorKind(), TkError::TKind::FileAccess);
         EXPECT_TRUE(error.Message().contains(Share() + "/Tarnvik.ini")) << error.Message().toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(Home() + "/.config"));
@@ -170,7 +170,7 @@ TEST_F(Folders, TheWindowRunsWithTheDefaultsWhenTheSettingsCannotBeKept) {
     const QString config = root.filePath("file/config");
     ScriptedDialogs dialogs;
     auto window =
-        std::make_unique<MainWindow>(TGameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}})), &dialogs);
+        std::make_unique<MainWindow>(GameFolders::Decide(Bin(), Env({{"XDG_CONFIG_HOME", config}})), &dialogs);
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains(config + "/tarnvik")) << dialogs.AllMessages().toStdString();
     EXPECT_EQ(window->CurrentSettings().DarkSquares, QColor(255, 0, 0));
@@ -191,14 +191,14 @@ TEST_F(Folders, AStartUpErrorNamesTheFullPathInEitherLayout) {
     const QString installedSettings = Home() + "/.config/tarnvik/Tarnvik.ini";
     Write(installedSettings, "-1\r\n-1\r\nnot a number\r\n0\r\n0\r\n-1\r\n");
     ScriptedDialogs installed;
-    EXPECT_EQ(MainWindow::Run(TGameFolders::Decide(Bin(), Env()), &installed), 0);
+    EXPECT_EQ(MainWindow::Run(GameFolders::Decide(Bin(), Env()), &installed), 0);
     ASSERT_EQ(installed.Messages.size(), 1u);
     EXPECT_TRUE(installed.Messages[0].Text.contains(installedSettings)) << installed.AllMessages().toStdString();
 
     PutData(Bin());
     Write(Bin() + "/Tarnvik.ini", "-1\r\n-1\r\n");
     ScriptedDialogs portable;
-    EXPECT_EQ(MainWindow::Run(TGameFolders::Decide(Bin(), Env()), &portable), 0);
+    EXPECT_EQ(MainWindow::Run(GameFolders::Decide(Bin(), Env()), &portable), 0);
     ASSERT_EQ(portable.Messages.size(), 1u);
     EXPECT_TRUE(portable.Messages[0].Text.contains(Bin() + "/Tarnvik.ini")) << portable.AllMessages().toStdString();
 }
@@ -228,7 +228,7 @@ TEST_F(Folders, SettingsBesideTheExecutableThatAreNoFileKeepThePortableLayoutAnd
         QDir(settings).removeRecursively();
         QFile::remove(settings);
         c.make(settings);
-        const TGameFolders folders = TGameFolders::Decide(Bin(), Env());
+        const GameFolders folders = GameFolders::Decide(Bin(), Env());
         EXPECT_EQ(folders.Layout(), Layout::Portable);
         ScriptedDialogs dialogs;
         EXPECT_EQ(MainWindow::Run(folders, &dialogs), 0);
@@ -243,7 +243,7 @@ TEST_F(Folders, SettingsBesideTheExecutableThatAreNoFileKeepThePortableLayoutAnd
 // executable, nothing in the home folder.
 TEST_F(Folders, ThePortableLayoutKeepsEverythingBesideTheExecutable) {
     PutData(Bin());
-    const TGameFolders folders = TGameFolders::Decide(Bin(), Env());
+    const GameFolders folders = GameFolders::Decide(Bin(), Env());
     ASSERT_EQ(folders.Layout(), Layout::Portable);
     ScriptedDialogs dialogs;
     dialogs.InputAnswers.push_back(QStringLiteral("portable"));

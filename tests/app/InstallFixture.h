@@ -48,7 +48,7 @@ protected:
     QTemporaryDir root;
 
     QString Bin() const { return root.filePath(QStringLiteral("prefix/bin")); }
-    QString Share() const { return QDir::cleanPath(QDir(Bin()).filePath(TGameFolders::DataFromExe)); }
+    QString Share() const { return QDir::cleanPath(QDir(Bin()).filePath(GameFolders::DataFromExe)); }
     QString Home() const { return root.filePath(QStringLiteral("home")); }
 
     void SetUp() override {
@@ -59,7 +59,7 @@ protected:
 
     // The generated test data (Docs/, Pics/, Tarnvik.ini) into folder.
     static void PutData(const QString& folder) {
-        TestProgramFolder data(TestProgramFolder::Source::Generated);
+        TestProgramFolder data(TestProgramFolder::TSource::Generated);
         QDir(data.FilePath(QStringLiteral("Replays"))).removeRecursively();
         CopyTree(data.Path(), folder);
     }

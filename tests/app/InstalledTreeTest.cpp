@@ -25,8 +25,8 @@ TEST(InstalledTree, AGameIsPlayedFromThePrefixAndSavedInThePlayersDataFolder) {
     QProcessEnvironment environment;
     environment.insert("HOME", home.path());
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    const TGameFolders folders = TGameFolders::Decide(bin, environment);
-    EXPECT_EQ(folders.Layout(), TGameFolders::TLayout::Installed);
+    const GameFolders folders = GameFolders::Decide(bin, environment);
+    EXPECT_EQ(folders.Layout(), GameFolders::TLayout::Installed);
     EXPECT_EQ(folders.DataFolder(), installRoot + "/usr/share/tarnvik");
 
     ScriptedDialogs dialogs;

@@ -27,7 +27,7 @@ namespace tarnvik::test {
 
 class GameTest : public ::testing::Test {
 protected:
-    TestProgramFolder folder{TestProgramFolder::Source::Generated};
+    TestProgramFolder folder{TestProgramFolder::TSource::Generated};
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     BoardWidget* board = nullptr;
@@ -96,7 +96,7 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     QColor Pixel(int x, int y) const { return board->Picture().pixelColor(x, y); }
-    QString Refusal() const { return Shown(window.get(), "refusalLabel"); }
+    QString Refusal() const { return Shown(window.get(), "noticeLabel"); }
 
     // The built-in English text of a line after line 66 (the generated
     // language files end at line 66).

@@ -27,17 +27,17 @@ QByteArray BmpBytes(const QImage& image) {
 
 }  // namespace
 
-TestProgramFolder::TestProgramFolder(Source source) { Fill(source); }
+TestProgramFolder::TestProgramFolder(TSource source) { Fill(source); }
 
-TestProgramFolder::TestProgramFolder(Source source, const QString& parentFolder)
+TestProgramFolder::TestProgramFolder(TSource source, const QString& parentFolder)
     : dir_(QDir(parentFolder).filePath(QStringLiteral("Tarnvik-XXXXXX"))) {
     Fill(source);
 }
 
-void TestProgramFolder::Fill(Source source) {
+void TestProgramFolder::Fill(TSource source) {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     QDir(dir_.path()).mkpath(QStringLiteral("Replays"));
-    if (source == Source::StagedIfAvailable && CopyStaged())
+    if (source == TSource::StagedIfAvailable && CopyStaged())
         staged_ = true;
     else
         Generate();
@@ -66,7 +66,7 @@ QByteArray TestProgramFolder::ReadBytes(const QString& relative) const {
 }
 
 QStringList TestProgramFolder::ReadLines(const QString& relative) const {
-    return TTextLines::SplitLines(QString::fromUtf8(ReadBytes(relative)));
+    return TkTextLines::SplitLines(QString::fromUtf8(ReadBytes(relative)));
 }
 
 void TestProgramFolder::Remove(const QString& relative) const { QFile::remove(FilePath(relative)); }
@@ -137,7 +137,7 @@ bool TestProgramFolder::CopyStaged() const {
 }
 
 std::unique_ptr<MainWindow> MakeWindow(const TestProgramFolder& folder, ScriptedDialogs& dialogs) {
-    return std::make_unique<MainWindow>(TGameFolders::Portable(folder.Path()), &dialogs);
+    return std::make_unique<MainWindow>(GameFolders::Portable(folder.Path()), &dialogs);
 }
 
 }  // namespace tarnvik::test

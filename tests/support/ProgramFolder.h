@@ -20,7 +20,7 @@ class ScriptedDialogs;
 
 class TestProgramFolder {
 public:
-    enum class Source {
+    enum class TSource {
         // The staged game data when the build has staged it, generated otherwise.
         StagedIfAvailable,
         // Small generated files with known content (see below).
@@ -33,9 +33,9 @@ public:
     // Tarnvik.ini holds -1, -1, 0, 0, 0, -1. Pictures are 40 x 40 with a
     // magenta (255, 0, 255) bottom-left pixel; BackG.bmp is 320 x 320 with
     // pure white and pure black squares.
-    explicit TestProgramFolder(Source source = Source::StagedIfAvailable);
+    explicit TestProgramFolder(TSource source = TSource::StagedIfAvailable);
     // The same, created inside parentFolder instead of the system's temporary folder.
-    TestProgramFolder(Source source, const QString& parentFolder);
+    TestProgramFolder(TSource source, const QString& parentFolder);
 
     QString Path() const { return dir_.path(); }
     QString FilePath(const QString& relative) const;
@@ -59,7 +59,7 @@ public:
     static QByteArray BackgroundBitmap();
 
 private:
-    void Fill(Source source);
+    void Fill(TSource source);
     void Generate() const;
     bool CopyStaged() const;
 

@@ -75,7 +75,7 @@ QString ErrorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const TkError& error) {
-        EXPECT_EQ(error.ErrorKind(), TkError::Kind::FileAccess);
+        EXPECT_EQ(error.ErrorKind(), TkError::TKind::FileAccess);
         return error.Message();
     }
     ADD_FAILURE() << "no error";
@@ -122,7 +122,7 @@ TEST(FileAccess, ReadsOnlyRegularFilesWithinTheLimitAndNeverBlocks) {
         }
     }
     // A text file refuses in the same way and keeps its lines.
-    TTextLines lines({"kept"});
+    TkTextLines lines({"kept"});
     EXPECT_THROW(lines.LoadFromFile(box.Path("pipe"), 100), TkError);
     EXPECT_EQ(lines.Lines(), QStringList{"kept"});
 }
@@ -381,7 +381,7 @@ TEST(FileAccess, FoldersAreMadeWithTheSystemsReasonForAFailure) {
     tight.rlim_max = RLIM_INFINITY;
     setrlimit(RLIMIT_AS, &tight);
     try {
-        TTextLines lines;
+        TkTextLines lines;
         lines.LoadFromFile(path, qint64{1} << 30);
     } catch (const TkError& error) {
         fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());

@@ -29,7 +29,7 @@ QByteArray SmallBitmap(const QColor& key) {
 }  // namespace
 
 TEST(Picture, PixelsAreBlueGreenRed) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     folder.WriteBytes("p.bmp", SmallBitmap(QColor(200, 100, 50)));
     TkPicture picture;
     picture.LoadFromFile(folder.FilePath("p.bmp"), 1 << 20);
@@ -50,7 +50,7 @@ TEST(Picture, PixelsAreBlueGreenRed) {
 }
 
 TEST(Picture, TransparentColourIsTheBottomLeftPixel) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     folder.WriteBytes("p.bmp", SmallBitmap(QColor(255, 0, 255)));
     TkPicture picture;
     picture.LoadFromFile(folder.FilePath("p.bmp"), 1 << 20);
@@ -74,7 +74,7 @@ TEST(Picture, TransparentColourIsTheBottomLeftPixel) {
 }
 
 TEST(Picture, MissingOrBrokenFilesRaiseNamingTheFile) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     folder.WriteBytes("broken.bmp", "BM not really a bitmap");
     TkPicture picture;
     for (const char* name : {"absent.bmp", "broken.bmp"}) {
@@ -122,7 +122,7 @@ QByteArray CoreHeaderBitmap() {
 }  // namespace
 
 TEST(Picture, TheOlderTwelveByteHeaderIsReadAsQtReadsIt) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     const QByteArray bytes = CoreHeaderBitmap();
     const QImage qt = QImage::fromData(bytes, "BMP");
     ASSERT_FALSE(qt.isNull());
@@ -150,7 +150,7 @@ TEST(Picture, AHeaderClaimingTheLargestSizesIsRefusedWithoutOverflow) {
     QByteArray negative = huge;
     Put(negative, 22, 0x80000000u, 4);
     Put(negative, 28, 24, 2);
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     folder.WriteBytes("huge.bmp", huge);
     folder.WriteBytes("negative.bmp", negative);
     for (const char* name : {"huge.bmp", "negative.bmp"}) {

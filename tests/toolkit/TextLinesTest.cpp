@@ -23,13 +23,13 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnd) {
         {"\r\n", {""}},
         {" x \r\n", {" x "}},  // blanks are kept
     };
-    for (const Case& c : cases) EXPECT_EQ(TTextLines::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TkTextLines::SplitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
 }
 
 TEST(TextLines, LoadsAndSavesWithCrLf) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     folder.WriteBytes("mixed.txt", "one\rtwo\nčtyři\r\nlast");
-    TTextLines lines;
+    TkTextLines lines;
     lines.LoadFromFile(folder.FilePath("mixed.txt"), 1000);
     EXPECT_EQ(lines.Lines(), (QStringList{"one", "two", QStringLiteral("čtyři"), "last"}));
 
@@ -39,13 +39,13 @@ TEST(TextLines, LoadsAndSavesWithCrLf) {
 }
 
 TEST(TextLines, ErrorsNameTheFileAndTheIndex) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
-    TTextLines lines({"kept"});
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
+    TkTextLines lines({"kept"});
     try {
         lines.LoadFromFile(folder.FilePath("missing.txt"), 1000);
         FAIL() << "no error";
     } catch (const TkError& error) {
-        EXPECT_EQ(error.ErrorKind(), TkError::Kind::FileAccess);
+        EXPECT_EQ(error.ErrorKind(), TkError::TKind::FileAccess);
         EXPECT_TRUE(error.Message().contains("missing.txt")) << error.Message().toStdString();
     }
     EXPECT_EQ(lines.Lines(), QStringList{"kept"});  // a failed load changes nothing
@@ -54,16 +54,16 @@ TEST(TextLines, ErrorsNameTheFileAndTheIndex) {
         lines.At(3);
         FAIL() << "no error";
     } catch (const TkError& error) {
-        EXPECT_EQ(error.ErrorKind(), TkError::Kind::ListIndex);
+        EXPECT_EQ(error.ErrorKind(), TkError::TKind::ListIndex);
         EXPECT_TRUE(error.Message().contains("(3)")) << error.Message().toStdString();
     }
     EXPECT_THROW(lines.At(-1), TkError);
 }
 
 TEST(TextLines, SavingIntoAMissingFolderFailsAndNamesTheFile) {
-    TestProgramFolder folder(TestProgramFolder::Source::Generated);
+    TestProgramFolder folder(TestProgramFolder::TSource::Generated);
     try {
-        TTextLines({"x"}).SaveToFile(folder.FilePath("no/such/folder/file.txt"));
+        TkTextLines({"x"}).SaveToFile(folder.FilePath("no/such/folder/file.txt"));
         FAIL() << "no error";
     } catch (const TkError& error) {
         EXPECT_TRUE(error.Message().contains("file.txt"));
@@ -80,7 +80,7 @@ TEST(StrToInt, AcceptsOnlyDecimalIntegers) {
             StrToInt(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const TkError& error) {
-            EXPECT_EQ(error.ErrorKind(), TkError::Kind::NotInteger);
+            EXPECT_EQ(error.ErrorKind(), TkError::TKind::NotInteger);
             EXPECT_TRUE(error.Message().contains(QString("'%1'").arg(bad)));
         }
     }

@@ -34,14 +34,8 @@ bool StartsWith(const std::string& line, const std::string& prefix) { return lin
 // The move the game window plays after FindBestMove: the search's move, or the
 // first legal move of the regenerated list when that move is refused.
 std::string WindowMove(TCBoard& board) {
-    board.FindBestMove();
-    TMove best = board.PrincipalVariation[0][0];
-    bool found = best.From < 64 && board.DoMove(best);
-    if (found) board.UndoMove();
-    board.Ply = 0;
-    board.GenerateMoves(false);
-    if (!found) found = FindFirstLegalMove(board, best);
-    return found ? MoveToString(best) : "(none)";
+    TMove best;
+    return PlayableClassicMove(board, best) ? MoveToString(best) : "(none)";
 }
 
 void Handshake(TEngineSession& engine) {

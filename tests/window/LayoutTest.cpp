@@ -52,11 +52,11 @@ QList<QWidget*> ShownControls(QWidget* parent, const QWidget* backdrop = nullptr
 
 class Layout : public ::testing::Test {
 protected:
-    TestProgramFolder folder{TestProgramFolder::Source::StagedIfAvailable};
+    TestProgramFolder folder{TestProgramFolder::TSource::StagedIfAvailable};
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     // The texts of the shipped languages, read from the same folder.
-    TGameFolders folders = TGameFolders::Portable(folder.Path());
+    GameFolders folders = GameFolders::Portable(folder.Path());
     LanguageTexts texts{folders};
 
     void SetUp() override {
@@ -162,7 +162,7 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
          [&] {
              for (TUiLine reason = TUiLine::RefusedNoOwnPiece; reason <= TUiLine::RefusedGameOver;
                   reason = static_cast<TUiLine>(static_cast<int>(reason) + 1))
-                 EXPECT_LE(WrappedHeight(label("refusalLabel"), texts.Text(reason)), label("refusalLabel")->height())
+                 EXPECT_LE(WrappedHeight(label("noticeLabel"), texts.Text(reason)), label("noticeLabel")->height())
                      << texts.Text(reason).toStdString();
          }},
         {"Animate box", [&] { EXPECT_LE(W("animateBox")->sizeHint().width(), W("animateBox")->width()); }},
@@ -194,9 +194,10 @@ TEST_F(Layout, EveryTextFitsItsControlAtItsOwnSize) {
 TEST_F(Layout, NothingLeavesTheWindowOrCoversAnotherControlAtAnySize) {
     // Sizes below the smallest are raised to it.
     const QSize sizes[] = {
-        {500, 400},  {700, 450}, {1280, 500}, {MainWindow::MinClientWidth, MainWindow::MinClientHeight},
-        {809, 644},  {834, 652}, {1001, 700}, {1024, 700}, {1100, 800}, {1280, 800},
-        {1280, 1000}, {1280, 1024}, {1920, 1080}};
+        {500, 400},  {700, 450},  {1280, 500},  {MainWindow::MinClientWidth, MainWindow::MinClientHeight},
+        {809, 644},  {834, 652},  {1001, 700},  {1024, 700},
+        {1100, 800}, {1280, 800}, {1280, 1000}, {1280, 1024},
+        {1920, 1080}};
     for (int i = 0; i < 12; ++i) folder.WriteBytes(QStringLiteral("Replays/game %1.gam").arg(i), "\x03\x01\x03\x03");
     QWidget* menu = W("menuScreen");
     QWidget* backdrop = W("backgroundImage");
@@ -249,7 +250,7 @@ TEST_F(Layout, NothingLeavesTheWindowOrCoversAnotherControlAtAnySize) {
                 // A refused press, and the thinking line.
                 auto* board = Child<BoardWidget>(window.get(), "boardWidget");
                 PressAt(board, board->SquareOrigin(27) + QPoint(2, 2));
-                ASSERT_TRUE(W("refusalLabel")->isVisible());
+                ASSERT_TRUE(W("noticeLabel")->isVisible());
                 ASSERT_TRUE(W("moveNowButton")->isVisible());
                 auto* thinking = Child<QLabel>(window.get(), "thinkingLabel");
                 thinking->setText(FillText(texts.Text(TUiLine::ThinkingLine), {"999999", "9", "32"}));

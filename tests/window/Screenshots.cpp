@@ -41,7 +41,7 @@ void Fail(const char* what) {
 }
 
 struct TScene {
-    TestProgramFolder Folder{TestProgramFolder::Source::StagedIfAvailable};
+    TestProgramFolder Folder{TestProgramFolder::TSource::StagedIfAvailable};
     ScriptedDialogs Dialogs;
     std::unique_ptr<MainWindow> Form;
     BoardWidget* Board = nullptr;

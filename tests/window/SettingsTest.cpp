@@ -49,7 +49,7 @@ TEST_F(SettingsFileTest, ColoursLanguageAndCarriedNumberRoundTrip) {
 
 TEST_F(SettingsFileTest, OnlyAnExactOneShowsTheComputerMoveButton) {
     for (const char* line3 : {"1", " 1", "1 ", "01", "true", "", "2"}) {
-        TestProgramFolder d(TestProgramFolder::Source::Generated);
+        TestProgramFolder d(TestProgramFolder::TSource::Generated);
         d.WriteSettings({"-1", "-1", "0", line3, "0", "-1"});
         ScriptedDialogs quiet;
         auto w = MakeWindow(d, quiet);
@@ -95,9 +95,9 @@ TEST_F(SettingsFileTest, TheMenusChoicesAreKeptInTheLaterLines) {
         EXPECT_EQ(w.CurrentSettings().ComputerDepth, c.depth);
         EXPECT_EQ(Child<QCheckBox>(&w, "animateBox")->isChecked(), c.animate);
         Close();
-        const QStringList expected{QString::number(c.depth), QString::number(c.seconds), c.animate ? "1" : "0",
-                                   QString::number(c.minutes), QString::number(c.increment), QString::number(c.side),
-                                   QString::number(c.level), QString::number(c.strongSeconds)};
+        const QStringList expected{QString::number(c.depth),   QString::number(c.seconds),      c.animate ? "1" : "0",
+                                   QString::number(c.minutes), QString::number(c.increment),    QString::number(c.side),
+                                   QString::number(c.level),   QString::number(c.strongSeconds)};
         EXPECT_EQ(folder.ReadLines("Tarnvik.ini").mid(6), QStringList{"text"} + expected);
     }
 

@@ -82,7 +82,7 @@ TEST_F(Startup, TheProgramRunsMaximisedUntilClosedAndReturnsZero) {
                 main->close();
             }
     });
-    EXPECT_EQ(MainWindow::Run(TGameFolders::Portable(folder.Path()), &dialogs), 0);
+    EXPECT_EQ(MainWindow::Run(GameFolders::Portable(folder.Path()), &dialogs), 0);
     EXPECT_TRUE(wasMaximised);
     EXPECT_TRUE(dialogs.Messages.empty());
     EXPECT_EQ(folder.ReadLines("Tarnvik.ini").mid(0, 6), (QStringList{"0", "16777215", "1", "0", "9", "65280"}));
@@ -90,7 +90,7 @@ TEST_F(Startup, TheProgramRunsMaximisedUntilClosedAndReturnsZero) {
 
 TEST_F(Startup, AFailedStartShowsTheMessageAndReturnsZero) {
     folder.Remove("Pics/12.bmp");
-    EXPECT_EQ(MainWindow::Run(TGameFolders::Portable(folder.Path()), &dialogs), 0);  // no message loop is entered
+    EXPECT_EQ(MainWindow::Run(GameFolders::Portable(folder.Path()), &dialogs), 0);  // no message loop is entered
     ASSERT_EQ(dialogs.Messages.size(), 1u);
     EXPECT_EQ(dialogs.Messages[0].Caption, WindowContext::ErrorCaption);
     EXPECT_TRUE(dialogs.Messages[0].Text.contains("12.bmp"));

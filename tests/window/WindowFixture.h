@@ -14,7 +14,7 @@ namespace tarnvik::test {
 
 class WindowTest : public ::testing::Test {
 protected:
-    TestProgramFolder folder{TestProgramFolder::Source::Generated};
+    TestProgramFolder folder{TestProgramFolder::TSource::Generated};
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 
